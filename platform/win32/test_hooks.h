@@ -1,0 +1,37 @@
+// Hooks through which tests reach the paths that only the Windows 95 family
+// takes: the platform id that the version query reports, registry values, and
+// run-time modules registered in-process. Test code only; nothing in the
+// program or its configuration calls these.
+#pragma once
+
+#include "platform/win32/win32.h"
+
+#include <initializer_list>
+
+struct TestModuleExport {
+  const char* Name;
+  FARPROC Proc;
+};
+
+// Makes GetVersionExA report the given platform id (2, not of the Windows 95
+// family, is what Linux reports when no hook is set).
+void TestHookSetPlatformId(DWORD platformId);
+
+// Gives "Control Panel\Desktop" under HKEY_CURRENT_USER a DWORD value; the key
+// then opens. TestHookClearRegistry removes every value and the key again.
+void TestHookSetRegistryDword(const char* valueName, DWORD value);
+void TestHookClearRegistry();
+
+// Registers an in-process module that LoadLibraryA/GetModuleHandleA find by
+// name (case-insensitive) and whose exports GetProcAddress finds.
+void TestHookRegisterModule(const char* name, std::initializer_list<TestModuleExport> exports);
+void TestHookClearModules();
+
+// The last state SystemParametersInfoA(SPI_SCREENSAVERRUNNING) was given, and
+// how many times it was called.
+struct TestScreenSaverRunningLog {
+  int Calls;
+  UINT LastState;
+};
+TestScreenSaverRunningLog TestHookScreenSaverRunningLog();
+void TestHookResetScreenSaverRunningLog();

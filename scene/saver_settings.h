@@ -1,0 +1,59 @@
+// The one record of everything a user can tune, with fields named after the
+// keys of the settings file, and the table of those keys with their default
+// texts. The settings file walks the table; nothing else repeats a default.
+#pragma once
+
+#include <cstddef>
+
+// Longest path text the record holds, plus the terminating NUL: the settings
+// file and the dialog edits both pass at most 259 characters.
+constexpr std::size_t SettingsPathSize = 260;
+
+struct SaverSettingsRecord {
+  float Rotation;                  // degrees
+  bool AnimateRotation;
+  int RotationAnimationSpeed;
+  float DeltaAngle;                // radians (degrees in the file)
+  bool AnimateDeltaAngle;
+  int DeltaAngleAnimationSpeed;
+  bool AnimateColor;
+  bool UseLighting;
+  int ColorAnimationSpeed;
+  bool AnimateParticle;
+  int ParticleAnimationSpeed;
+  int NumParticles;
+  float MinParticleSize;
+  float MaxParticleSize;
+  bool ChromaDepthMode;
+  float CameraAngle;               // radians
+  bool AnimateCameraAngle;
+  int CameraAngleAnimationSpeed;
+  // The two paths are NUL-terminated text buffers owned by the record. Being
+  // plain arrays they exist, empty, before any dynamic initialisation runs, so
+  // the saver window object may load into them from its constructor.
+  char TextureFileName[SettingsPathSize];
+  char AlphaTextureFileName[SettingsPathSize];
+};
+
+// The process-wide instance. All zero until the first load.
+extern SaverSettingsRecord SaverSettings;
+
+enum class SettingKind { Float, Flag, Int, Path };
+
+struct SettingsKey {
+  const char* Name;         // key in the settings file, and the field's name
+  SettingKind Kind;
+  void* Field;              // float*, bool*, int* or char[SettingsPathSize]
+  const char* DefaultText;  // what a missing key reads as
+};
+
+constexpr int SettingsKeyCount = 20;
+
+// The twenty keys in the order the settings file lists them.
+extern const SettingsKey SettingsKeys[SettingsKeyCount];
+
+// Single-precision conversion factors between degrees and radians.
+constexpr float DegreesToRadians = 0.017453292f;  // exactly 0.01745329238474369
+constexpr float RadiansToDegrees = 180.0f / 3.1415927f;  // exactly 57.2957763671875
+static_assert(static_cast<double>(RadiansToDegrees) == 57.2957763671875);
+static_assert(static_cast<double>(DegreesToRadians) == 0.01745329238474369);
