@@ -1,0 +1,50 @@
+#include "framework/helix_saver_wnd.h"
+
+#include "scene/random_source.h"
+#include "scene/render_context.h"
+#include "scene/scene_buffers.h"
+#include "settings/settings_file.h"
+
+#include <ctime>
+
+const MessageMap* CHelixSaverWnd::ClassMessageMap() {
+  static constexpr MessageMapEntry entries[] = {
+      MapMessage<WM_TIMER, &CHelixSaverWnd::OnTimer>(),
+  };
+  static constexpr MessageMap map{&CScreenSaverWnd::ClassMessageMap, entries};
+  return &map;
+}
+
+// The settings reader is called on this class directly: the object is still
+// being built, so no virtual call is meant here.
+CHelixSaverWnd::CHelixSaverWnd() {
+  SeedRandomSource(static_cast<unsigned>(std::time(nullptr)));
+  CHelixSaverWnd::LoadSettings();
+}
+
+// Stores first, while the settings still describe this run, then frees the
+// buffers; both calls are direct for the same reason as in the constructor.
+CHelixSaverWnd::~CHelixSaverWnd() {
+  CHelixSaverWnd::StoreSettings();
+  FreeSceneBuffers();
+}
+
+// Draws only once the scene is set up; the paint context is not used.
+void CHelixSaverWnd::DrawFrame(CDC*) {
+  if (SceneReady) DrawScene();
+}
+
+// Puts the scene on the attached window.
+void CHelixSaverWnd::InitScene() { InitSceneOnWindow(m_hWnd); }
+
+// Writes the settings file.
+void CHelixSaverWnd::StoreSettings() { StoreSettingsToFile(); }
+
+// Reads the settings file.
+void CHelixSaverWnd::LoadSettings() { LoadSettingsFromFile(); }
+
+// Every tick, whatever its id, is first given to the close rules.
+void CHelixSaverWnd::OnTimer(std::uintptr_t) {
+  Default();
+  RequestSceneFrame(m_hWnd);
+}

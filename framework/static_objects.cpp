@@ -1,0 +1,22 @@
+// The program's static objects, all defined in this one unit so that their
+// order of construction is the order of their definitions below, whatever
+// the order of linking. They are destroyed in reverse at process exit.
+//
+// First come the two bitmap path strings of the settings record: they are
+// character arrays inside SaverSettings (scene/saver_settings.cpp), which is
+// constant-initialised and so exists before any constructor here runs, and
+// outlives every destructor here.
+
+#include "framework/helix_saver_wnd.h"
+
+// Seeds the random generator and reads the settings; at exit it stores them
+// and frees the scene's buffers.
+CHelixSaverWnd theSaverWnd;
+
+// theSaverDlg, the program's CHelixSaverDlg, is defined here, right after
+// theSaverWnd and before the anchor.
+
+// Every executable of the application library is linked with an undefined
+// reference to this symbol (framework/CMakeLists.txt), which pulls this unit
+// out of the static library even though nothing calls into it.
+extern "C" const int ZorvaneStaticObjectsAnchor = 1;

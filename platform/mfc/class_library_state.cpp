@@ -1,0 +1,26 @@
+#include "platform/mfc/class_library_state.h"
+
+namespace {
+
+struct ClassLibraryState {
+  HINSTANCE Instance;
+  int ShowCommand;
+};
+
+constinit ClassLibraryState State{nullptr, 0};
+
+}  // namespace
+
+// Records the instance and show command; the rest of the layer needs no
+// set-up on this platform.
+BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
+  State.Instance = hInstance;
+  State.ShowCommand = nCmdShow;
+  return TRUE;
+}
+
+// Forgets the process state.
+void AfxWinTerm() { State = ClassLibraryState{nullptr, 0}; }
+
+// The recorded instance.
+HINSTANCE AfxGetInstanceHandle() { return State.Instance; }
