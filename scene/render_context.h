@@ -1,0 +1,36 @@
+// The render context and frame driver: an OpenGL context on the saver
+// window, the one-time scene set-up, and the frame that each timer tick
+// asks for. Window objects call these; the scene itself is composed by
+// ComposeFrame.
+#pragma once
+
+#include "platform/win32/win32.h"
+
+// True once the rendering context and the scene are set up; never reset.
+extern bool SceneReady;
+
+// The count the scene falls back to for a run whose NumParticles is below 1
+// or cannot be allocated for.
+constexpr int FallbackParticleCount = 1000;
+
+// The pixel format asked of the window: 24-bit RGBA, double-buffered,
+// 16-bit depth, drawn by OpenGL.
+PIXELFORMATDESCRIPTOR ScenePixelFormat();
+
+// Puts a rendering context on the window, sets the scene up, starts the 1 ms
+// frame timer and sets SceneReady. Stops silently at the first failure.
+void InitSceneOnWindow(HWND window);
+
+// The one-time scene set-up: particle image, fixed GL state, projection from
+// the window's client area, light, and the buffers for NumParticles.
+void SetUpScene(HWND window);
+
+// The projection's aspect ratio for a client rectangle: width over height,
+// 1 when the height is 0.
+float SceneAspectRatio(const RECT& client);
+
+// Draws, advances and shows one frame; nothing without the scene's buffers.
+void DrawScene();
+
+// Asks for the next frame: the whole client area, repainted without erasing.
+void RequestSceneFrame(HWND window);
