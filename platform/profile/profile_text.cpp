@@ -1,0 +1,174 @@
+#include "platform/profile/profile_text.h"
+
+#include <algorithm>
+
+namespace {
+
+enum class LineKind { Other, Header, Entry };
+
+// One line of a file's text, as far as the profile rules see it.
+struct ProfileLine {
+  LineKind Kind;
+  std::size_t Next;        // where the next line starts (the text's size after the last)
+  std::string_view Name;   // the section of a header, the key of an entry
+  ProfileValueSpan Value;  // entries only
+};
+
+// Tells whether a byte is a blank that names and values do not include.
+bool IsProfileBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Removes blanks at both ends.
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsProfileBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsProfileBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Compares two names without regard to ASCII case (never the user's locale).
+bool SameProfileName(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Reads the line that starts at `begin`.
+ProfileLine ReadProfileLine(std::string_view text, std::size_t begin) {
+  ProfileLine line{LineKind::Other, text.size(), {}, {0, 0}};
+  std::size_t lineFeed = text.find('\n', begin);
+  std::size_t lineEnd = text.size();
+  if (lineFeed != std::string_view::npos) {
+    lineEnd = lineFeed;
+    line.Next = lineFeed + 1;
+  }
+  // NOTE: a NUL ends what can be read of the line; the bytes after it stay.
+  const char* first = text.data() + begin;
+  std::size_t contentEnd = begin + (std::find(first, text.data() + lineEnd, '\0') - first);
+
+  std::size_t b = begin;
+  std::size_t e = contentEnd;
+  while (b < e && IsProfileBlank(text[b])) ++b;
+  while (e > b && IsProfileBlank(text[e - 1])) --e;
+  if (b == e || text[b] == ';') return line;
+  std::string_view content = text.substr(b, e - b);
+  if (content.front() == '[') {
+    std::size_t close = content.find(']');
+    if (close != std::string_view::npos) {
+      line.Kind = LineKind::Header;
+      line.Name = TrimBlanks(content.substr(1, close - 1));
+    }
+    return line;
+  }
+  std::size_t equals = content.find('=');
+  if (equals == std::string_view::npos) return line;
+  std::string_view key = TrimBlanks(content.substr(0, equals));
+  if (key.empty()) return line;
+  std::size_t valueBegin = b + equals + 1;
+  while (valueBegin < e && IsProfileBlank(text[valueBegin])) ++valueBegin;
+  line.Kind = LineKind::Entry;
+  line.Name = key;
+  line.Value = {valueBegin, e};
+  return line;
+}
+
+// The line ending the text already uses (its first), LF for a text without one.
+std::string_view ProfileLineEnding(std::string_view text) {
+  std::size_t lineFeed = text.find('\n');
+  if (lineFeed != std::string_view::npos && lineFeed > 0 && text[lineFeed - 1] == '\r') return "\r\n";
+  return "\n";
+}
+
+// Inserts whole lines at a line start `at`; at the end of a text whose last
+// line has no line ending, the ending goes before them instead, so that the
+// last line stays as it was and the text keeps ending the way it did.
+void InsertProfileLines(std::string& text, std::size_t at, std::string_view lines) {
+  std::string eol(ProfileLineEnding(text));
+  if (at == text.size() && !text.empty() && text.back() != '\n') {
+    text.append(eol).append(lines);
+  } else {
+    text.insert(at, std::string(lines) + eol);
+  }
+}
+
+}  // namespace
+
+std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key) {
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
+  bool inSection = false;
+  for (std::size_t at = 0; at < text.size();) {
+    ProfileLine line = ReadProfileLine(text, at);
+    if (line.Kind == LineKind::Header) {
+      if (inSection) return std::nullopt;  // only the first section of the name counts
+      inSection = SameProfileName(line.Name, section);
+    } else if (line.Kind == LineKind::Entry && inSection && SameProfileName(line.Name, key)) {
+      return line.Value;
+    }
+    at = line.Next;
+  }
+  return std::nullopt;
+}
+
+void ForEachProfileEntry(
+    std::string_view text,
+    const std::function<void(std::string_view section, std::string_view key, ProfileValueSpan value)>& visit) {
+  bool inSection = false;
+  std::string_view section;
+  for (std::size_t at = 0; at < text.size();) {
+    ProfileLine line = ReadProfileLine(text, at);
+    if (line.Kind == LineKind::Header) {
+      inSection = true;
+      section = line.Name;
+    } else if (line.Kind == LineKind::Entry && inSection) {
+      visit(section, line.Name, line.Value);
+    }
+    at = line.Next;
+  }
+}
+
+bool IsWritableProfileSection(std::string_view section) {
+  return !TrimBlanks(section).empty() && section.find_first_of(std::string_view("]\r\n\0", 4)) == std::string_view::npos;
+}
+
+bool IsWritableProfileKey(std::string_view key) {
+  std::string_view name = TrimBlanks(key);
+  return !name.empty() && name.front() != '[' && name.front() != ';' &&
+         key.find_first_of(std::string_view("=\r\n\0", 4)) == std::string_view::npos;
+}
+
+std::string_view ProfileValueLine(std::string_view value) {
+  return value.substr(0, std::min(value.size(), value.find_first_of(std::string_view("\r\n\0", 3))));
+}
+
+bool SetProfileValue(std::string& text, std::string_view section, std::string_view key, std::string_view value) {
+  if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key)) return false;
+  section = TrimBlanks(section);
+  key = TrimBlanks(key);
+  value = ProfileValueLine(value);
+
+  bool inSection = false;
+  std::size_t insertAt = std::string::npos;  // after the section's header or its last entry
+  for (std::size_t at = 0; at < text.size();) {
+    ProfileLine line = ReadProfileLine(text, at);
+    if (line.Kind == LineKind::Header) {
+      if (inSection) break;
+      inSection = SameProfileName(line.Name, section);
+      if (inSection) insertAt = line.Next;
+    } else if (line.Kind == LineKind::Entry && inSection) {
+      if (SameProfileName(line.Name, key)) {
+        text.replace(line.Value.Begin, line.Value.End - line.Value.Begin, value);
+        return true;
+      }
+      insertAt = line.Next;
+    }
+    at = line.Next;
+  }
+
+  std::string entry = std::string(key) + "=" + std::string(value);
+  if (insertAt != std::string::npos) {
+    InsertProfileLines(text, insertAt, entry);
+  } else {
+    std::string eol(ProfileLineEnding(text));
+    InsertProfileLines(text, text.size(), "[" + std::string(section) + "]" + eol + entry);
+  }
+  return true;
+}

@@ -1,0 +1,49 @@
+// The text of a profile (INI) file: lines, "[section]" headers and
+// "key=value" entries. Finding a value and setting one work on the text alone;
+// setting one changes only the bytes of that value (or adds one line, or a
+// section and its line) and leaves every other byte as it was.
+//
+// Lines end at LF; a CR before the LF belongs to the line ending. A line is
+// read only up to its first NUL byte (what follows stays in the file). Names
+// match without regard to ASCII case; blanks (space, tab, CR) around names and
+// values are not part of them. A line whose first non-blank is ';' is a
+// comment. Only the first section of a name and the first entry of a key in
+// it count.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The bytes of one value inside a file's text: [Begin, End).
+struct ProfileValueSpan {
+  std::size_t Begin;
+  std::size_t End;
+};
+
+// Finds the value of `key` in the section `section` of a file's text.
+std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key);
+
+// Calls `visit` for every entry of every section, in the order of the text.
+void ForEachProfileEntry(
+    std::string_view text,
+    const std::function<void(std::string_view section, std::string_view key, ProfileValueSpan value)>& visit);
+
+// Whether a section name can be written as a header that reads back as itself.
+bool IsWritableProfileSection(std::string_view section);
+
+// Whether a key can be written as an entry that reads back as itself.
+bool IsWritableProfileKey(std::string_view key);
+
+// The part of a value that goes into the file: the text up to its first CR or
+// LF, so that a value can never add lines of its own.
+std::string_view ProfileValueLine(std::string_view value);
+
+// Sets `key` in `section` to `value` (cut by ProfileValueLine): the old value
+// is replaced in place, or the entry is added after the section's last entry,
+// or the section is added at the end of the text. False, with the text
+// unchanged, when the section or key cannot be written.
+bool SetProfileValue(std::string& text, std::string_view section, std::string_view key, std::string_view value);
