@@ -1,0 +1,261 @@
+#include "scene/frame_composition.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/helix_types.h"
+#include "scene/hsv_to_rgb.h"
+#include "scene/saver_settings.h"
+#include "scene/scene_buffers.h"
+
+HelixAnimationRecord HelixAnimationState;
+
+namespace {
+
+constexpr float Pi = 3.1415927f;
+constexpr float TwoPi = 6.2831855f;
+constexpr float TwelfthOfRadius = 0.083333336f;  // 1/12 in single precision
+constexpr float CurveRadius = 12.0f;             // radius of the last centre point
+constexpr float DepthSpanMargin = 0.1f;
+// Particle sizes beyond this cannot give squares with finite corners.
+constexpr float LargestSafeParticleSize = 2e37f;
+
+// Subtracts the limit once when the value is strictly above it.
+inline void WrapAt(float& value, float limit) {
+  if (value > limit) value -= limit;
+}
+
+// A wanderer's step bound from its pace, truncated toward zero. A bound no
+// int can hold (a speed of 0 makes it infinite) becomes 0.
+int StepBound(double bound) {
+  if (!(bound >= 0.0 && bound < 2147483648.0)) return 0;
+  return static_cast<int>(bound);
+}
+
+// First-frame set-up of the two wanderers from the speeds of that moment.
+void SetUpWanderers() {
+  HelixAnimationRecord& state = HelixAnimationState;
+  state.WanderersReady = true;
+  const int speedR = SaverSettings.RotationAnimationSpeed;
+  const int speedD = SaverSettings.DeltaAngleAnimationSpeed;
+  // The squares are formed without int overflow; for every speed whose square
+  // an int holds they are the same.
+  const double squareR = static_cast<double>(speedR) * speedR;
+  const double squareD = static_cast<double>(speedD) * speedD;
+  const double paceR = squareR > 0.0 ? 400.0 / squareR : HUGE_VAL;
+  // Rounded to float here: at speed 100 this makes the bounds 11 and 179.
+  const float paceD = squareD > 0.0 ? static_cast<float>(600.0 / squareD) : HUGE_VALF;
+  state.RotationWanderer.Init(0.0f, 360.0f, StepBound(200.0 * paceR), StepBound(3000.0 * paceR));
+  state.DeltaAngleWanderer.Init(0.0f, TwoPi, StepBound(200.0 * paceD), StepBound(3000.0 * paceD));
+  state.RotationWanderer.SetStepped(static_cast<float>(speedR) * 0.17536f);
+  state.DeltaAngleWanderer.SetStepped(static_cast<float>(speedD) * 0.013733f);
+  state.RotationWanderer.SetValue(SaverSettings.Rotation);
+  state.DeltaAngleWanderer.SetValue(SaverSettings.DeltaAngle);
+  state.PrevAnimateRotation = SaverSettings.AnimateRotation;
+  state.PrevAnimateDeltaAngle = SaverSettings.AnimateDeltaAngle;
+}
+
+// Drives an animated angle from its wanderer while its switch is on; a switch
+// just turned on re-seeds the wanderer from the angle instead.
+void FollowWanderer(bool animate, bool& previous, CWanderValue& wanderer, float& angle) {
+  if (animate) {
+    if (previous) {
+      angle = wanderer.Advance(true);
+    } else {
+      wanderer.SetValue(angle);
+    }
+  }
+  previous = animate;
+}
+
+// The N + 1 points of the centre curve (none when n is below 0).
+void BuildCentreCurve(HelixPoint* points, int n, float radiusStep, float angleStep) {
+  float radius = 0.0f;
+  float angle = 0.0f;
+  for (int i = 0; i <= n; ++i) {
+    points[i].X = radius * std::cos(angle);
+    points[i].Y = radius * std::sin(angle);
+    radius += radiusStep;
+    angle += angleStep;
+    WrapAt(angle, TwoPi);
+  }
+}
+
+// Per-frame inputs of the particle pass.
+struct CoilParameters {
+  float Hue0;
+  float Phase0;
+  float HueStep;
+  float PhaseStep;
+  float CoilStep;
+  float CosCamera;
+  float SinCamera;
+  float MinSize;
+  float SizeSpan;
+};
+
+// Builds the n particles around the centre curve and returns the depth range.
+void BuildParticles(Particle* particles, const HelixPoint* points, int n,
+                    const CoilParameters& c, float& zMin, float& zMax) {
+  float coil = 0.0f;
+  float hue = c.Hue0;
+  float phase = c.Phase0;
+  float lo = zMin;
+  float hi = zMax;
+  for (int i = 0; i < n; ++i) {
+    const HelixPoint point = points[i];
+    float tx = 1.0f;
+    float ty = 0.0f;
+    if (i > 0) {
+      const float dx = points[i + 1].X - points[i - 1].X;
+      const float dy = points[i + 1].Y - points[i - 1].Y;
+      const float length = std::sqrt(dx * dx + dy * dy);
+      tx = dx / length;
+      ty = dy / length;
+    }
+    const float a = coil * std::sin(phase);
+    const float b = coil * std::cos(phase);
+    const float sideX = -a * ty;
+    const float sideY = a * tx;
+    const float lateral = point.Y + sideY;
+    Particle& p = particles[i];
+    p.X = point.X + sideX;
+    p.Y = lateral * c.CosCamera - b * c.SinCamera;
+    p.Z = b * c.CosCamera + lateral * c.SinCamera;
+    p.NormalX = sideX;
+    p.NormalY = sideY * c.CosCamera - b * c.SinCamera;
+    p.NormalZ = b * c.CosCamera + sideY * c.SinCamera;
+    if (p.Z > hi) hi = p.Z;
+    if (p.Z < lo) lo = p.Z;
+    p.Hue = hue;
+    p.Size = c.MinSize + c.SizeSpan * std::sqrt(p.X * p.X + p.Y * p.Y) * TwelfthOfRadius;
+    p.Next = nullptr;
+    hue += c.HueStep;
+    phase += c.PhaseStep;
+    coil += c.CoilStep;
+    WrapAt(hue, 360.0f);
+    WrapAt(phase, TwoPi);
+  }
+  zMin = lo;
+  zMax = hi;
+}
+
+// Files the particles into the 2n buckets by depth, far (bucket 0) to near.
+// A particle whose depth gives no bucket index is left out.
+void FileIntoBuckets(DepthBucket* heads, Particle* particles, int n, float zMin, float zMax) {
+  std::fill(heads, heads + 2 * static_cast<long>(n), nullptr);
+  const float span = (zMax - zMin) + DepthSpanMargin;
+  const float bucketCount = 2.0f * static_cast<float>(n);
+  // Filing from the last particle to the first and putting each at the front
+  // of its list leaves every list in index order, as appending in index order
+  // would, without a tail per bucket.
+  for (int i = n - 1; i >= 0; --i) {
+    const float position = (particles[i].Z - zMin) * bucketCount / span;
+    if (!(position >= 0.0f && position < bucketCount)) continue;
+    DepthBucket& head = heads[static_cast<long>(position)];
+    particles[i].Next = head;
+    head = &particles[i];
+  }
+}
+
+}  // namespace
+
+HelixFrame BuildHelixFrame() {
+  SaverSettingsRecord& settings = SaverSettings;
+  HelixAnimationRecord& state = HelixAnimationState;
+  // Never more particles than the buffers were sized for.
+  const int n = std::min(settings.NumParticles, SceneBufferCount());
+  const bool hasParticles = n > 0;
+
+  CoilParameters coil;
+  coil.Hue0 = state.ColorPhase;
+  coil.Phase0 = state.ParticlePhase;
+  coil.HueStep = hasParticles ? 360.0f / static_cast<float>(n) : 0.0f;
+
+  if (settings.AnimateColor) state.ColorPhase += static_cast<float>(settings.ColorAnimationSpeed) * 0.4f;
+  if (settings.AnimateParticle) state.ParticlePhase += static_cast<float>(settings.ParticleAnimationSpeed) * 0.01f;
+
+  if (!state.WanderersReady) SetUpWanderers();
+  FollowWanderer(settings.AnimateRotation, state.PrevAnimateRotation, state.RotationWanderer, settings.Rotation);
+  FollowWanderer(settings.AnimateDeltaAngle, state.PrevAnimateDeltaAngle, state.DeltaAngleWanderer,
+                 settings.DeltaAngle);
+
+  if (settings.AnimateCameraAngle) {
+    settings.CameraAngle += static_cast<float>(settings.CameraAngleAnimationSpeed) * 0.001f;
+  }
+  WrapAt(settings.CameraAngle, TwoPi);
+
+  coil.CoilStep = hasParticles ? Pi / static_cast<float>(n) : 0.0f;
+
+  // Only the settings fields are wrapped; the wanderers keep their own values.
+  WrapAt(settings.Rotation, 360.0f);
+  WrapAt(state.ColorPhase, 360.0f);
+  WrapAt(state.ParticlePhase, TwoPi);
+  WrapAt(settings.DeltaAngle, TwoPi);
+
+  const float radiusStep = hasParticles ? CurveRadius / static_cast<float>(n) : 0.0f;
+  const float angleStep = settings.Rotation * DegreesToRadians;
+  if (n >= 0) BuildCentreCurve(HelixPointBuffer(), n, radiusStep, angleStep);
+
+  HelixFrame frame{n > 0 ? n : 0, 9999.0f, -9999.0f};
+  if (!hasParticles) return frame;
+
+  coil.PhaseStep = settings.DeltaAngle;
+  coil.CosCamera = std::cos(settings.CameraAngle);
+  coil.SinCamera = std::sin(settings.CameraAngle);
+  coil.MinSize = settings.MinParticleSize;
+  coil.SizeSpan = settings.MaxParticleSize - settings.MinParticleSize;
+  BuildParticles(ParticleBuffer(), HelixPointBuffer(), n, coil, frame.ZMin, frame.ZMax);
+
+  // Sizes this large cannot give finite corners: the squares are left out.
+  const bool sizesDrawable = std::fabs(settings.MinParticleSize) <= LargestSafeParticleSize &&
+                             std::fabs(settings.MaxParticleSize) <= LargestSafeParticleSize;
+  FileIntoBuckets(DepthBucketBuffer(), ParticleBuffer(), sizesDrawable ? n : 0, frame.ZMin, frame.ZMax);
+  return frame;
+}
+
+void EmitHelixFrame(const HelixFrame& frame) {
+  if (SaverSettings.UseLighting) {
+    glEnable(GL_LIGHTING);
+  } else {
+    glDisable(GL_LIGHTING);
+  }
+  const bool chromaDepth = SaverSettings.ChromaDepthMode;
+  const float zMin = frame.ZMin;
+  const float depthRange = frame.ZMax - frame.ZMin;
+  const DepthBucket* heads = DepthBucketBuffer();
+  const long bucketCount = 2 * static_cast<long>(frame.Count);
+
+  glBegin(GL_QUADS);
+  for (long k = 0; k < bucketCount; ++k) {
+    for (const Particle* p = heads[k]; p != nullptr; p = p->Next) {
+      float hue = p->Hue;
+      if (chromaDepth) {
+        // Blue-violet (260) at the farthest particle to red (0) at the nearest.
+        hue = depthRange == 0.0f ? 0.0f : 270.0f - (p->Z - zMin) * 260.0f / depthRange - 10.0f;
+      }
+      GLfloat color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+      HsvToRgb(hue, 1.0f, 1.0f, color[0], color[1], color[2]);
+      glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
+      glColor3f(color[0], color[1], color[2]);
+      glNormal3f(p->NormalX, p->NormalY, p->NormalZ);
+      const float left = p->X - p->Size;
+      const float right = p->X + p->Size;
+      const float bottom = p->Y - p->Size;
+      const float top = p->Y + p->Size;
+      glTexCoord2f(0.0f, 0.0f);
+      glVertex3f(left, bottom, p->Z);
+      glTexCoord2f(0.0f, 1.0f);
+      glVertex3f(left, top, p->Z);
+      glTexCoord2f(1.0f, 1.0f);
+      glVertex3f(right, top, p->Z);
+      glTexCoord2f(1.0f, 0.0f);
+      glVertex3f(right, bottom, p->Z);
+    }
+  }
+  glEnd();
+}
+
+void ComposeFrame() { EmitHelixFrame(BuildHelixFrame()); }
