@@ -6,7 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: setup configure build test run sanitize fuzz bench clean
+.PHONY: setup configure build test run sanitize fuzz bench package clean
 
 setup:
 	@tools/setup.sh
@@ -38,6 +38,10 @@ fuzz: setup
 	  -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# A Debian package of what `cmake --install` puts in place.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
