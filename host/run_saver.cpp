@@ -45,11 +45,19 @@ int RunMessageLoop() {
   return static_cast<int>(msg.wParam);
 }
 
+// Raises the full-screen saver window that is already up, if there is one.
+bool RaiseRunningFullScreenSaver() {
+  const HWND running = FindWindowA(SaverWindowClassName, FullScreenTitle);
+  if (running == nullptr) return false;
+  SetForegroundWindow(running);
+  return true;
+}
+
 }  // namespace
 
-// Creates the saver window for the mode and runs its loop. A full-screen
-// start while a full-screen saver is up only raises that one.
-int RunSaver(HWND parent) {
+// Registers the class and creates the window with the attributes of the
+// mode; the window's handle is kept in SaverHostState.SaverWindow.
+HWND CreateSaverWindow(HWND parent) {
   const WNDCLASSA wc = SaverWindowClass();
   int x = 0;
   int y = 0;
@@ -58,7 +66,6 @@ int RunSaver(HWND parent) {
   DWORD exStyle = 0;
   DWORD style = 0;
   LPCSTR title = nullptr;
-
   if (parent != nullptr) {
     RECT client{};
     GetClientRect(parent, &client);
@@ -76,21 +83,25 @@ int RunSaver(HWND parent) {
     exStyle = WS_EX_TOPMOST;
     title = FullScreenTitle;
     style = FullScreenStyle;
-    if (const HWND running = FindWindowA(SaverWindowClassName, FullScreenTitle)) {
-      SetForegroundWindow(running);
-      return 0;
-    }
-    LoadPasswordLibrary();
   }
-
   SaverHostState.AutoPlayMessage = SaverHostState.IsWin95Family ? RegisterWindowMessageA("QueryCancelAutoPlay") : 0;
-
   if (RegisterClassA(&wc) != 0) {
     SaverHostState.SaverWindow = CreateWindowExA(exStyle, SaverWindowClassName, title, style, x, y, width, height,
                                                  parent, nullptr, SaverHostState.Instance, nullptr);
   }
+  return SaverHostState.SaverWindow;
+}
+
+// A full-screen start while a full-screen saver is up only raises that one.
+// Otherwise the password library is loaded (full screen), the window made
+// and its loop run; the library is released however that went.
+int RunSaver(HWND parent) {
+  if (parent == nullptr) {
+    if (RaiseRunningFullScreenSaver()) return 0;
+    LoadPasswordLibrary();
+  }
   int exitCode = NoWindowExitCode;
-  if (SaverHostState.SaverWindow != nullptr) {
+  if (CreateSaverWindow(parent) != nullptr) {
     if (parent == nullptr) SetForegroundWindow(SaverHostState.SaverWindow);
     exitCode = RunMessageLoop();
   }

@@ -8,6 +8,11 @@
 // parent. Returns the exit code.
 int RunSaver(HWND parent);
 
+// Registers the saver window class and creates the window of the mode (a
+// preview inside parent, or full screen); null when that fails. RunSaver's
+// first half, without the single-instance test and the password library.
+HWND CreateSaverWindow(HWND parent);
+
 // The window procedure of the saver window class.
 LRESULT SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
