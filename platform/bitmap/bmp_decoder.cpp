@@ -126,12 +126,18 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
     bitmap.BlueMask = 0x000000FF;
   }
 
-  if (bits <= 8) {
-    std::uint32_t full = 1u << bits;
-    layout.PaletteEntries = (coloursUsed == 0 || coloursUsed > full) ? full : coloursUsed;
-  }
   // The rows may not start inside the headers.
-  return layout.PixelOffset >= layout.HeaderEnd;
+  if (layout.PixelOffset < layout.HeaderEnd)
+    return false;
+  if (bits <= 8) {
+    // The palette lies between the headers and the rows; entries it claims
+    // beyond that room are not the file's, and show black.
+    std::uint32_t full = 1u << bits;
+    std::uint32_t entries = (coloursUsed == 0 || coloursUsed > full) ? full : coloursUsed;
+    std::uint64_t room = (layout.PixelOffset - layout.HeaderEnd) / layout.PaletteEntrySize;
+    layout.PaletteEntries = room < entries ? static_cast<std::uint32_t>(room) : entries;
+  }
+  return true;
 }
 
 // Reads the palette that follows the headers, padding it to its full size with black.

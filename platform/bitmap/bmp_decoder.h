@@ -7,11 +7,12 @@
 //
 // It rejects everything else: another signature than "BM", other header
 // sizes, run-length, JPEG, PNG and CMYK compression, zero or negative widths,
-// a zero height, a plane count other than 1, a depth not listed above, and
-// any file whose header, palette, masks or pixel rows do not lie wholly
-// inside it. Only regular files are read; a directory, FIFO or device fails
-// at once without blocking. Nothing is allocated that the file's size does
-// not cover: the stored rows are checked against the file size first.
+// a zero height, a plane count other than 1, a depth not listed above, rows
+// that start inside the headers, and any file whose headers, masks or pixel
+// rows do not lie wholly inside it. Only regular files are read; a directory,
+// FIFO or device fails at once without blocking. Nothing is allocated that
+// the file's size does not cover: the stored rows are checked against the
+// file size first.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +35,8 @@ struct DecodedBitmap {
   std::size_t RowStride = 0;       // bytes per stored row, a multiple of four
   std::vector<std::uint8_t> Rows;  // Height × RowStride bytes
   // For 1, 4 and 8 bits per pixel: exactly 2^BitsPerPixel entries; entries the
-  // file does not give are black. Empty for the other depths.
+  // file does not give (fewer colours used, or no room before the rows) are
+  // black. Empty for the other depths.
   std::vector<BitmapColour> Palette;
   // For 16 and 32 bits per pixel: where each channel lies in a pixel value.
   std::uint32_t RedMask = 0;

@@ -230,15 +230,28 @@ TEST(BmpDecoder, RefusesEveryFormItDoesNotTakeAndEveryLie) {
   }
 }
 
-TEST(BmpDecoder, RefusesPalettesAndMasksTheFileDoesNotHold) {
-  // An 8-bit 1 × 1 file that claims 256 palette entries but stores two.
-  std::vector<std::uint8_t> shortPalette =
-      MakeBmp({.Width = 1, .Height = 1, .Bits = 8, .ColoursUsed = 2, .Palette = {0, 0xFFFFFF}},
-              [](int, int) { return 1u; });
+TEST(BmpDecoder, APaletteEndsWhereTheRowsBegin) {
+  // An 8-bit file that claims 256 palette entries but has room for two before
+  // its rows: the rows are not read as colours; the missing entries are black.
+  auto index = [](int c, int) { return static_cast<std::uint32_t>(c); };
+  std::vector<std::uint8_t> bytes =
+      MakeBmp({.Width = 3, .Height = 1, .Bits = 8, .ColoursUsed = 2, .Palette = {0x123456, 0xFFFFFF}}, index);
+  Poke32(bytes, ColoursUsedField, 256);
   DecodedBitmap bitmap;
-  ASSERT_TRUE(DecodeBitmapBytes(shortPalette.data(), shortPalette.size(), bitmap));
-  Poke32(shortPalette, ColoursUsedField, 256);
-  EXPECT_FALSE(DecodeBitmapBytes(shortPalette.data(), shortPalette.size(), bitmap));
+  ASSERT_TRUE(DecodeBitmapBytes(bytes.data(), bytes.size(), bitmap));
+  ASSERT_EQ(bitmap.Palette.size(), 256u);
+  EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 0, 0)), 0x123456u);
+  EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 1, 0)), 0xFFFFFFu);
+  EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 2, 0)), 0u);
+
+  // The same with no palette at all.
+  std::vector<std::uint8_t> bare = MakeBmp({.Width = 3, .Height = 1, .Bits = 8}, index);
+  ASSERT_TRUE(DecodeBitmapBytes(bare.data(), bare.size(), bitmap));
+  EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 1, 0)), 0u);
+}
+
+TEST(BmpDecoder, RefusesMasksTheFileDoesNotHold) {
+  DecodedBitmap bitmap;
 
   // Bit fields after a 40-byte header, cut inside the masks.
   std::vector<std::uint8_t> masks = MakeBmp(
