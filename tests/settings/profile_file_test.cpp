@@ -1,0 +1,321 @@
+// The profile functions over real files: where the file lives, what a read
+// gives, and that a write changes the named value and nothing else, or, when
+// it cannot be done, nothing at all.
+#include "platform/win32/win32.h"
+#include "tests/settings/config_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+constexpr const char* Ini = "zorvane.ini";
+
+// Reads a key with a large buffer; "<default>" stands for the default text.
+std::string ReadKey(const char* section, const char* key, const char* fileName = Ini) {
+  char buffer[4096];
+  GetPrivateProfileStringA(section, key, "<default>", buffer, sizeof buffer, fileName);
+  return buffer;
+}
+
+// Runs `body` in a child process and gives its exit status (0 for true).
+int RunInChild(const std::function<bool()>& body) {
+  pid_t child = fork();
+  if (child == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+// The "nobody" account that an unprivileged child runs as, when the tests
+// run as root (root may write anywhere, so it cannot see a write refused).
+constexpr uid_t Nobody = 65534;
+
+// Drops to "nobody" when running as root; the caller is a child process.
+bool BecomeUnprivileged() {
+  if (geteuid() != 0) return true;
+  return setgid(Nobody) == 0 && setuid(Nobody) == 0;
+}
+
+using ProfileFileTest = ConfigDirectoryTest;
+
+struct PlacementCase {
+  const char* Behaviour;
+  const char* XdgConfigHome;  // nullptr: unset; relative values are made relative to the scratch directory
+  const char* ExpectedUnderScratch;
+};
+
+const PlacementCase PlacementCases[] = {
+    {"XDG_CONFIG_HOME names the directory, made with its parents", "/a/b/xdg", "a/b/xdg/zorvane.ini"},
+    {"an empty XDG_CONFIG_HOME means $HOME/.config", "", "home/.config/zorvane.ini"},
+    {"an unset XDG_CONFIG_HOME means $HOME/.config", nullptr, "home/.config/zorvane.ini"},
+    {"a relative XDG_CONFIG_HOME is not used", "relative/xdg", "home/.config/zorvane.ini"},
+};
+
+TEST_F(ProfileFileTest, FileLivesInTheUsersConfigurationDirectory) {
+  for (const PlacementCase& c : PlacementCases) {
+    std::filesystem::remove_all(ScratchDir);
+    std::filesystem::create_directories(ScratchDir);
+    setenv("HOME", (ScratchDir + "/home").c_str(), 1);
+    if (c.XdgConfigHome == nullptr) {
+      unsetenv("XDG_CONFIG_HOME");
+    } else if (c.XdgConfigHome[0] == '/') {
+      setenv("XDG_CONFIG_HOME", (ScratchDir + c.XdgConfigHome).c_str(), 1);
+    } else {
+      setenv("XDG_CONFIG_HOME", c.XdgConfigHome, 1);
+    }
+    // A read of a missing file gives the default and creates nothing.
+    EXPECT_EQ(ReadKey("S", "k"), "<default>") << c.Behaviour;
+    EXPECT_EQ(ListDirectory(ScratchDir), "") << c.Behaviour;
+
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", Ini)) << c.Behaviour;
+    std::string expected = ScratchDir + "/" + c.ExpectedUnderScratch;
+    EXPECT_EQ(ReadWholeFile(expected), "[S]\nk=v\n") << c.Behaviour;
+    EXPECT_EQ(ReadKey("S", "k"), "v") << c.Behaviour;
+    struct stat info;
+    ASSERT_EQ(stat(std::filesystem::path(expected).parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << c.Behaviour << ": a created configuration directory is private";
+  }
+}
+
+TEST_F(ProfileFileTest, NoHomeAndNoConfigDirectoryMeansNoFile) {
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", Ini));
+  EXPECT_EQ(ReadKey("S", "k"), "<default>");
+}
+
+TEST_F(ProfileFileTest, NameThatIsNotABareFileNameReachesNoFile) {
+  std::string configDir = ConfigDir + "/inner";
+  setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+  WriteWholeFile(configDir + "/zorvane.ini", "[S]\nk=inside\n");
+  WriteWholeFile(ConfigDir + "/outside.ini", "[S]\nk=outside\n");
+  WriteWholeFile(configDir + "/sub/x.ini", "[S]\nk=sub\n");
+  for (const char* name : {"../outside.ini", "sub/x.ini", "/etc/zorvane.ini", "..", ".", "", "zorvane.ini/"}) {
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "changed", name)) << name;
+    EXPECT_EQ(ReadKey("S", "k", name), "<default>") << name;
+  }
+  EXPECT_EQ(ReadKey("S", "k", nullptr), "<default>");
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "changed", nullptr));
+  EXPECT_EQ(ReadWholeFile(ConfigDir + "/outside.ini"), "[S]\nk=outside\n");
+  EXPECT_EQ(ReadWholeFile(configDir + "/sub/x.ini"), "[S]\nk=sub\n");
+  EXPECT_EQ(ReadWholeFile(configDir + "/zorvane.ini"), "[S]\nk=inside\n");
+  EXPECT_EQ(ListDirectory(ConfigDir), "inner outside.ini");
+  EXPECT_EQ(ListDirectory(configDir), "sub zorvane.ini");
+}
+
+TEST_F(ProfileFileTest, ReadGivesTheValueTheDefaultOrEmptyText) {
+  WriteWholeFile(IniPath, "[ZorvaneSaver]\nEmpty=\nBlank=   \nRotation = 12.5 \n[Other]\nOnly=1\n");
+  char buffer[260];
+  struct Case {
+    const char* Section;
+    const char* Key;
+    const char* Default;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"ZorvaneSaver", "Rotation", "0.0", "12.5"},
+      {"zorvanesaver", "ROTATION", "0.0", "12.5"},
+      {"ZorvaneSaver", "Empty", "dflt", ""},
+      {"ZorvaneSaver", "Blank", "dflt", ""},
+      {"ZorvaneSaver", "Missing", "dflt", "dflt"},
+      {"ZorvaneSaver", "Only", "dflt", "dflt"},
+      {"NoSuchSection", "Rotation", "dflt", "dflt"},
+      {"ZorvaneSaver", "Missing", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    std::memset(buffer, 'x', sizeof buffer);
+    DWORD copied = GetPrivateProfileStringA(c.Section, c.Key, c.Default, buffer, sizeof buffer, Ini);
+    EXPECT_STREQ(buffer, c.Expected) << c.Section << "." << c.Key;
+    EXPECT_EQ(copied, std::strlen(c.Expected)) << c.Section << "." << c.Key;
+  }
+}
+
+TEST_F(ProfileFileTest, ReadCutsALongValueToTheBuffer) {
+  std::string value(300, 'p');
+  WriteWholeFile(IniPath, "[S]\nk=" + value + "\n");
+  char buffer[260];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, Ini), 259u);
+  EXPECT_EQ(std::string(buffer), value.substr(0, 259));
+
+  // The default text is cut the same way.
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(GetPrivateProfileStringA("S", "missing", value.c_str(), buffer, 4, Ini), 3u);
+  EXPECT_STREQ(buffer, "ppp");
+
+  // A buffer of one byte holds only the terminator; none is not written.
+  EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, 1, Ini), 0u);
+  EXPECT_STREQ(buffer, "");
+  buffer[0] = 'x';
+  EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, 0, Ini), 0u);
+  EXPECT_EQ(buffer[0], 'x');
+}
+
+TEST_F(ProfileFileTest, WriteKeepsEveryOtherByteOfTheFile) {
+  // Comments, blank lines, other sections, unknown keys, CRLF, odd spacing,
+  // junk bytes, a megabyte line and no final line ending.
+  std::string longLine(1 << 20, 'm');
+  std::string before = "; the user's own notes\r\n\r\n[Other]\r\nRotation = other's\r\n"
+                       "\x01\xff junk\0 with NUL\r\n"s +
+                       "[ZorvaneSaver]\r\n  rotation =  1.0  \r\nMyOwnKey=yes\r\n\r\n; next\r\n[Last]\r\nlong=" + longLine;
+  WriteWholeFile(IniPath, before);
+
+  EXPECT_TRUE(WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.500000", Ini));
+  EXPECT_TRUE(WritePrivateProfileStringA("ZorvaneSaver", "NumParticles", "1000", Ini));
+  EXPECT_TRUE(WritePrivateProfileStringA("Added", "Key", "x", Ini));
+  std::string expected = "; the user's own notes\r\n\r\n[Other]\r\nRotation = other's\r\n"
+                         "\x01\xff junk\0 with NUL\r\n"s +
+                         "[ZorvaneSaver]\r\n  rotation =  2.500000  \r\nMyOwnKey=yes\r\nNumParticles=1000\r\n"
+                         "\r\n; next\r\n[Last]\r\nlong=" + longLine + "\r\n[Added]\r\nKey=x";
+  EXPECT_TRUE(ReadWholeFile(IniPath) == expected) << "the file's text changed beyond the written values";
+  EXPECT_EQ(ReadKey("Other", "Rotation"), "other's");
+  EXPECT_EQ(ReadKey("ZorvaneSaver", "Rotation"), "2.500000");
+  EXPECT_TRUE(ReadKey("Last", "long") == longLine.substr(0, 4095)) << "a read of the long line is cut to the buffer";
+  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << "no temporary file stays behind";
+}
+
+TEST_F(ProfileFileTest, ValueWithLineBreaksCannotAddLines) {
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "first\n[Evil]\r\nk=injected", Ini));
+  EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=first\n");
+  EXPECT_EQ(ReadKey("Evil", "k"), "<default>");
+}
+
+TEST_F(ProfileFileTest, BinaryJunkIsReadAndWrittenAroundWithoutLoss) {
+  std::string junk;
+  unsigned state = 12345;
+  for (int i = 0; i < 100000; ++i) {
+    state = state * 1103515245u + 12345u;
+    junk.push_back(static_cast<char>(state >> 16));
+  }
+  WriteWholeFile(IniPath, junk);
+  std::string junkValue = ReadKey("ZorvaneSaver", "Rotation");  // whatever it finds, without a crash
+  EXPECT_TRUE(WritePrivateProfileStringA("Zorvane Fresh", "Key", "value", Ini));
+  EXPECT_EQ(ReadKey("Zorvane Fresh", "Key"), "value");
+  std::string after = ReadWholeFile(IniPath);
+  ASSERT_GE(after.size(), junk.size());
+  EXPECT_TRUE(after.compare(0, junk.size(), junk) == 0) << "the junk before the new section changed";
+  EXPECT_EQ(ReadKey("ZorvaneSaver", "Rotation"), junkValue);
+}
+
+TEST_F(ProfileFileTest, WriteKeepsTheFilesPermissionsAndSymbolicLink) {
+  WriteWholeFile(IniPath, "[S]\nk=1\n");
+  chmod(IniPath.c_str(), 0640);
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", Ini));
+  struct stat info;
+  ASSERT_EQ(stat(IniPath.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  // A dotfiles manager's link stays a link; the file it points to changes.
+  std::string target = ScratchDir + "/dotfiles/zorvane.ini";
+  WriteWholeFile(target, "[S]\nk=linked\n");
+  std::filesystem::remove(IniPath);
+  std::filesystem::create_symlink(target, IniPath);
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "3", Ini));
+  EXPECT_TRUE(std::filesystem::is_symlink(IniPath));
+  EXPECT_EQ(ReadWholeFile(target), "[S]\nk=3\n");
+  EXPECT_EQ(ListDirectory(ScratchDir + "/dotfiles"), "zorvane.ini");
+}
+
+TEST_F(ProfileFileTest, SomethingElseInTheFilesPlaceIsLeftAlone) {
+  std::filesystem::create_directories(IniPath);  // a directory named zorvane.ini
+  EXPECT_EQ(ReadKey("S", "k"), "<default>");
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", Ini));
+  EXPECT_TRUE(std::filesystem::is_directory(IniPath));
+  std::filesystem::remove(IniPath);
+
+  // A FIFO would block a plain open for reading; neither call may hang on it.
+  ASSERT_EQ(mkfifo(IniPath.c_str(), 0600), 0);
+  EXPECT_EQ(ReadKey("S", "k"), "<default>");
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", Ini));
+  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini");
+}
+
+TEST_F(ProfileFileTest, FullDiskLeavesTheOldFileWhole) {
+  const std::string before = "[ZorvaneSaver]\nRotation=1.000000\nNumParticles=1000\n[Other]\nx=1\n";
+  WriteWholeFile(IniPath, before);
+  // NOTE: a file size limit makes writes fail as a full disk does, without a
+  // disk of our own to fill.
+  int status = RunInChild([] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000", Ini) == FALSE;
+  });
+  EXPECT_EQ(status, 0) << "the failed write must report FALSE";
+  EXPECT_EQ(ReadWholeFile(IniPath), before);
+  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << "the temporary file is removed";
+}
+
+// A directory tree that an unprivileged child can reach: the scratch space
+// belongs to the test's user alone.
+class UnprivilegedProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zorvane-profile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Root = pattern;
+    chmod(Root.c_str(), 0755);
+    ConfigDir = Root + "/config";
+    IniPath = ConfigDir + "/zorvane.ini";
+    setenv("XDG_CONFIG_HOME", ConfigDir.c_str(), 1);
+  }
+  void TearDown() override {
+    chmod(ConfigDir.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::remove_all(Root, ignored);
+  }
+  // Hands a path to the child's user when the tests run as root.
+  void GiveToChild(const std::string& path) {
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+    }
+  }
+  std::string Root;
+  std::string ConfigDir;
+  std::string IniPath;
+};
+
+TEST_F(UnprivilegedProfileTest, ReadOnlyDirectoryLeavesTheOldFileWhole) {
+  const std::string before = "[ZorvaneSaver]\nRotation=1.000000\n; kept\n";
+  WriteWholeFile(IniPath, before);
+  GiveToChild(IniPath);  // the file itself is writable, its directory is not
+  chmod(ConfigDir.c_str(), 0555);
+  int status = RunInChild([] {
+    return BecomeUnprivileged() && WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000", Ini) == FALSE &&
+           ReadKey("ZorvaneSaver", "Rotation") == "1.000000";
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadWholeFile(IniPath), before);
+  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini");
+}
+
+TEST_F(UnprivilegedProfileTest, ReadOnlyFileIsNotReplaced) {
+  const std::string before = "[ZorvaneSaver]\nRotation=1.000000\n";
+  WriteWholeFile(IniPath, before);
+  GiveToChild(ConfigDir);  // the directory is writable, the file is not
+  GiveToChild(IniPath);
+  chmod(IniPath.c_str(), 0444);
+  int status = RunInChild([] {
+    return BecomeUnprivileged() && WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000", Ini) == FALSE;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadWholeFile(IniPath), before);
+  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini");
+}
+
+}  // namespace
