@@ -142,10 +142,12 @@ void BuildParticles(Particle* particles, const HelixPoint* points, int n,
   zMax = hi;
 }
 
-// Files the particles into the 2n buckets by depth, far (bucket 0) to near.
-// A particle whose depth gives no bucket index is left out.
-void FileIntoBuckets(DepthBucket* heads, Particle* particles, int n, float zMin, float zMax) {
+// Empties the 2n buckets and files the particles into them by depth, far
+// (bucket 0) to near. A particle whose depth gives no bucket index is left
+// out; so is every particle when the squares cannot be drawn.
+void FileIntoBuckets(DepthBucket* heads, Particle* particles, int n, float zMin, float zMax, bool drawable) {
   std::fill(heads, heads + 2 * static_cast<long>(n), nullptr);
+  if (!drawable) return;
   const float span = (zMax - zMin) + DepthSpanMargin;
   const float bucketCount = 2.0f * static_cast<float>(n);
   // Filing from the last particle to the first and putting each at the front
@@ -212,7 +214,7 @@ HelixFrame BuildHelixFrame() {
   // Sizes this large cannot give finite corners: the squares are left out.
   const bool sizesDrawable = std::fabs(settings.MinParticleSize) <= LargestSafeParticleSize &&
                              std::fabs(settings.MaxParticleSize) <= LargestSafeParticleSize;
-  FileIntoBuckets(DepthBucketBuffer(), ParticleBuffer(), sizesDrawable ? n : 0, frame.ZMin, frame.ZMax);
+  FileIntoBuckets(DepthBucketBuffer(), ParticleBuffer(), n, frame.ZMin, frame.ZMax, sizesDrawable);
   return frame;
 }
 
