@@ -26,6 +26,8 @@ void TestHookClearRegistry();
 // name (case-insensitive) and whose exports GetProcAddress finds.
 void TestHookRegisterModule(const char* name, std::initializer_list<TestModuleExport> exports);
 void TestHookClearModules();
+// How many loads of a registered module are not yet freed (-1: not registered).
+int TestHookModuleLoadCount(const char* name);
 
 // The last state SystemParametersInfoA(SPI_SCREENSAVERRUNNING) was given, and
 // how many times it was called.
@@ -35,3 +37,8 @@ struct TestScreenSaverRunningLog {
 };
 TestScreenSaverRunningLog TestHookScreenSaverRunningLog();
 void TestHookResetScreenSaverRunningLog();
+
+// Makes wglCreateContext fail (true) or work again (false). The environment
+// variable ZORVANE_TEST_FAIL_GL_CONTEXT=1 does the same for a whole process,
+// so tests of the real executable can reach the black-window path.
+void TestHookFailGlContext(bool fail);

@@ -263,6 +263,10 @@ constexpr int SW_SHOWNORMAL = 1;
 // Stock objects.
 constexpr int BLACK_BRUSH = 4;
 
+// Region kinds that GetClipBox reports.
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+
 // PeekMessage flags.
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
@@ -287,6 +291,9 @@ constexpr UINT SPI_SCREENSAVERRUNNING = 97;
 #define HKEY_CURRENT_USER (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u)))
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_MORE_DATA = 234;
 constexpr DWORD REG_DWORD = 4;
 
 // ---- operations ----------------------------------------------------------------

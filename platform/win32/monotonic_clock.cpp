@@ -1,0 +1,10 @@
+#include "platform/win32/monotonic_clock.h"
+
+#include <ctime>
+
+// Nanoseconds on the system's monotonic clock (unaffected by clock changes).
+std::int64_t MonotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}

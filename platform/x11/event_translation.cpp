@@ -1,0 +1,193 @@
+// X events to window messages. Input is queued in arrival order; exposure,
+// size and destruction change the window's state; focus entering or leaving
+// the program's windows is sent as WM_ACTIVATEAPP.
+#include "platform/x11/event_translation.h"
+
+#include "platform/x11/message_queue.h"
+#include "platform/x11/virtual_keys.h"
+#include "platform/x11/window_table.h"
+#include "platform/x11/x11_connection.h"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <array>
+
+namespace {
+
+// Key-state and button flags of mouse messages.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+constexpr unsigned kVirtualKeyF10 = 0x79;
+
+struct TranslationState {
+  bool AppActive = false;
+  std::array<bool, 256> KeyDown{};  // by X key code, for the repeat bit
+};
+
+TranslationState g_Translation;
+
+// The record of an event's window when it may take input.
+WindowRecord* InputWindow(Window id) {
+  WindowRecord* record = FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(id)));
+  if (record == nullptr || record->Destroying || !record->Enabled) return nullptr;
+  return record;
+}
+
+// The key-state flags of a mouse message, from the X modifier state.
+WPARAM MouseKeyFlags(unsigned state) {
+  WPARAM flags = 0;
+  if (state & Button1Mask) flags |= MK_LBUTTON;
+  if (state & Button2Mask) flags |= MK_MBUTTON;
+  if (state & Button3Mask) flags |= MK_RBUTTON;
+  if (state & ShiftMask) flags |= MK_SHIFT;
+  if (state & ControlMask) flags |= MK_CONTROL;
+  return flags;
+}
+
+LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))); }
+
+// A key press or release: WM_KEYDOWN/UP, or WM_SYSKEYDOWN/UP when Alt is held
+// (or is the key), as for F10.
+void TranslateKey(XKeyEvent& key, bool press) {
+  NotePointerPosition(key.x_root, key.y_root);
+  WindowRecord* record = InputWindow(key.window);
+  if (record == nullptr) return;
+  KeySym unshifted = XLookupKeysym(&key, 0);
+  unsigned virtualKey = VirtualKeyFromKeysym(unshifted);
+  bool alt = (key.state & Mod1Mask) != 0 || IsAltKeysym(unshifted);
+  bool system = alt || virtualKey == kVirtualKeyF10;
+  unsigned code = key.keycode & 0xFF;
+  bool wasDown = g_Translation.KeyDown[code];
+  g_Translation.KeyDown[code] = press;
+  // Repeat count 1, the scan code (X key code less 8), context and
+  // previous-state bits as the platform lays them out.
+  std::uint32_t data = 1u | (((code - 8u) & 0xFFu) << 16);
+  if (alt) data |= 1u << 29;
+  if (!press || wasDown) data |= 1u << 30;
+  if (!press) data |= 1u << 31;
+  LPARAM keyData = static_cast<LPARAM>(data);
+  UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  if (press) {
+    char text[8];
+    KeySym shifted = NoSymbol;
+    int length = XLookupString(&key, text, sizeof text, &shifted, nullptr);
+    if (length == 1) NoteKeyCharacter(keyData, static_cast<unsigned char>(text[0]));
+  }
+  QueueInputMessage(record->Handle, message, virtualKey, keyData);
+}
+
+// Buttons 1-3 are the left, middle and right buttons; the wheel and the
+// extra buttons have no messages here.
+void TranslateButton(XButtonEvent& button, bool press) {
+  NotePointerPosition(button.x_root, button.y_root);
+  WindowRecord* record = InputWindow(button.window);
+  if (record == nullptr) return;
+  UINT message = 0;
+  WPARAM flag = 0;
+  switch (button.button) {
+    case Button1: message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP; flag = MK_LBUTTON; break;
+    case Button2: message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; flag = MK_MBUTTON; break;
+    case Button3: message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; flag = MK_RBUTTON; break;
+    default: return;
+  }
+  WPARAM flags = MouseKeyFlags(button.state);
+  flags = press ? (flags | flag) : (flags & ~flag);
+  QueueInputMessage(record->Handle, message, flags, PointParam(button.x, button.y));
+}
+
+void TranslateMotion(XMotionEvent& motion) {
+  NotePointerPosition(motion.x_root, motion.y_root);
+  WindowRecord* record = InputWindow(motion.window);
+  if (record == nullptr) return;
+  QueueInputMessage(record->Handle, WM_MOUSEMOVE, MouseKeyFlags(motion.state), PointParam(motion.x, motion.y));
+}
+
+// True when the window with the input focus now is one of ours.
+bool FocusIsOurs() {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(X11Display(), &focus, &revert);
+  return FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(focus))) != nullptr;
+}
+
+// Sends WM_ACTIVATEAPP to each of our top-level windows.
+void SendActivateApp(bool active) {
+  std::array<HWND, 16> targets{};
+  size_t count = 0;
+  for (auto& record : WindowRecords()) {
+    if (record->Parent == nullptr && !record->Destroying && count < targets.size()) targets[count++] = record->Handle;
+  }
+  // The procedures may destroy windows, so each is looked up again.
+  for (size_t i = 0; i < count; ++i) {
+    if (WindowRecord* record = FindWindowRecord(targets[i])) record->Proc(targets[i], WM_ACTIVATEAPP, active ? 1 : 0, 0);
+  }
+}
+
+// Focus changes of our windows. Those that our own grabs cause (modes
+// NotifyGrab/NotifyUngrab) and moves inside one window tree are no change of
+// activation.
+void TranslateFocus(XFocusChangeEvent& focus) {
+  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyPointer) return;
+  if (FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(focus.window))) == nullptr) return;
+  if (focus.type == FocusIn) {
+    if (g_Translation.AppActive) return;
+    g_Translation.AppActive = true;
+    SendActivateApp(true);
+    return;
+  }
+  if (focus.detail == NotifyInferior || !g_Translation.AppActive || FocusIsOurs()) return;
+  g_Translation.AppActive = false;
+  SendActivateApp(false);
+}
+
+}  // namespace
+
+// Handles one X event.
+void HandleXEvent(XEvent& event) {
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      TranslateKey(event.xkey, event.type == KeyPress);
+      return;
+    case ButtonPress:
+    case ButtonRelease:
+      TranslateButton(event.xbutton, event.type == ButtonPress);
+      return;
+    case MotionNotify:
+      TranslateMotion(event.xmotion);
+      return;
+    case FocusIn:
+    case FocusOut:
+      TranslateFocus(event.xfocus);
+      return;
+    default:
+      break;
+  }
+  WindowRecord* record = FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(event.xany.window)));
+  switch (event.type) {
+    case Expose:
+      if (record != nullptr) record->NeedsPaint = record->NeedsErase = true;
+      return;
+    case ConfigureNotify:
+      if (record != nullptr && event.xconfigure.window == record->Id) {
+        record->Width = event.xconfigure.width;
+        record->Height = event.xconfigure.height;
+      }
+      return;
+    case DestroyNotify:
+      DestroyWindowRecord(HwndFromId(static_cast<std::uint32_t>(event.xdestroywindow.window)), true);
+      return;
+    case ClientMessage:
+      if (record != nullptr && event.xclient.message_type == X11AtomsOf().WmProtocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == X11AtomsOf().WmDeleteWindow) {
+        PostMessageA(record->Handle, WM_CLOSE, 0, 0);
+      }
+      return;
+    default:
+      return;
+  }
+}

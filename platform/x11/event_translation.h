@@ -1,0 +1,9 @@
+// X events to window messages and window state.
+#pragma once
+
+#include <X11/Xlib.h>
+
+// Handles one X event: input becomes queued messages, exposure marks the
+// window for painting with an erase, focus changes send WM_ACTIVATEAPP, and
+// the server's destruction of a window ends it with WM_DESTROY/WM_NCDESTROY.
+void HandleXEvent(XEvent& event);

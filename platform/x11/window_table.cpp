@@ -1,0 +1,105 @@
+// The table of our windows and window classes, and RegisterClassA.
+#include "platform/x11/window_table.h"
+
+#include "platform/win32/name_compare.h"
+#include "platform/win32/window_router.h"
+#include "platform/x11/x11_connection.h"
+
+namespace {
+
+struct WindowTable {
+  std::vector<std::unique_ptr<WindowRecord>> Windows;
+  std::vector<std::unique_ptr<WindowClassRecord>> Classes;
+  DeviceContext Screen{nullptr, None, nullptr, nullptr, 0, nullptr};
+};
+
+WindowTable g_Table;
+
+// Handles of dialog controls start here; X ids never reach it.
+constexpr std::uint32_t kFirstNonXHandle = 0x20000000;
+
+}  // namespace
+
+// The record of one of our windows, or null.
+WindowRecord* FindWindowRecord(HWND window) {
+  if (window == nullptr) return nullptr;
+  for (auto& record : g_Table.Windows) {
+    if (record->Handle == window) return record.get();
+  }
+  return nullptr;
+}
+
+// The record whose device context this is, or null.
+WindowRecord* FindRecordOfDc(HDC dc) {
+  if (dc == nullptr) return nullptr;
+  for (auto& record : g_Table.Windows) {
+    if (reinterpret_cast<HDC>(&record->Dc) == dc) return record.get();
+  }
+  return nullptr;
+}
+
+std::vector<std::unique_ptr<WindowRecord>>& WindowRecords() { return g_Table.Windows; }
+
+// Adds a record; the table owns it.
+WindowRecord* AddWindowRecord(std::unique_ptr<WindowRecord> record) {
+  g_Table.Windows.push_back(std::move(record));
+  return g_Table.Windows.back().get();
+}
+
+// Removes and frees a record.
+void RemoveWindowRecord(HWND window) {
+  auto& windows = g_Table.Windows;
+  for (auto it = windows.begin(); it != windows.end(); ++it) {
+    if ((*it)->Handle == window) {
+      windows.erase(it);
+      return;
+    }
+  }
+}
+
+// The registered class of that name, or null.
+const WindowClassRecord* FindWindowClass(LPCSTR name) {
+  if (name == nullptr || IS_INTRESOURCE(name)) return nullptr;
+  for (auto& item : g_Table.Classes) {
+    if (SameNameIgnoringCase(item->Name.c_str(), name)) return item.get();
+  }
+  return nullptr;
+}
+
+// The device context of the whole screen, set up on first use.
+DeviceContext* ScreenDc() {
+  DeviceContext& screen = g_Table.Screen;
+  if (screen.Target == None && X11Display() != nullptr) {
+    screen.Target = X11Root();
+    screen.TargetVisual = DefaultVisual(X11Display(), X11Screen());
+  }
+  return screen.Target == None ? nullptr : &screen;
+}
+
+// The dialogs' operations when they own the handle, else null.
+const DialogWindowOps* DialogOwnerOf(HWND window) {
+  const DialogWindowOps* ops = GetDialogWindowOps();
+  if (ops == nullptr || ops->Owns == nullptr || window == nullptr) return nullptr;
+  return ops->Owns(window) ? ops : nullptr;
+}
+
+// Registers a window class; 0 when it has no name or procedure, or the name
+// is taken.
+ATOM RegisterClassA(const WNDCLASSA* wc) {
+  if (wc == nullptr || wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr ||
+      IS_INTRESOURCE(wc->lpszClassName) || *wc->lpszClassName == 0 ||
+      FindWindowClass(wc->lpszClassName) != nullptr) {
+    return 0;
+  }
+  auto record = std::make_unique<WindowClassRecord>();
+  record->Name = wc->lpszClassName;
+  record->Class = *wc;
+  record->Class.lpszClassName = nullptr;  // the caller's string may go away
+  record->Class.lpszMenuName = nullptr;
+  g_Table.Classes.push_back(std::move(record));
+  // Atoms of registered classes lie in 0xC000-0xFFFF.
+  return static_cast<ATOM>(0xC000 + g_Table.Classes.size() - 1);
+}
+
+// True for a number in the range of handles that X never gives out.
+bool IsNonXHandle(HWND window) { return IdFromHwnd(window) >= kFirstNonXHandle; }

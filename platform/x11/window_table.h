@@ -1,0 +1,87 @@
+// The back end's records of the windows this program created, and of their
+// classes. A window handle is the X window id; windows of other programs
+// (a preview's parent) have no record and are read through the X server.
+#pragma once
+
+#include "platform/win32/win32.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A device context. An HDC points at one of these: each window owns one for
+// its whole life, and one more stands for the whole screen.
+struct DeviceContext {
+  HWND Window;       // null for the screen
+  Drawable Target;   // the X window, or the root for the screen
+  Visual* TargetVisual;
+  GC Gc;             // made on the first solid fill
+  int PixelFormat;   // 0 until SetPixelFormat
+  HPALETTE Palette;  // the palette last selected
+};
+
+struct WindowClassRecord {
+  std::string Name;
+  WNDCLASSA Class;
+};
+
+struct WindowRecord {
+  HWND Handle;
+  Window Id;
+  WNDPROC Proc;
+  const WindowClassRecord* Class;
+  DWORD Style;
+  DWORD ExStyle;
+  HWND Parent;        // null for a top-level window
+  bool ParentIsOurs;
+  HINSTANCE Instance;
+  HMENU Menu;
+  std::string Title;
+  int Width;
+  int Height;
+  Visual* WindowVisual;
+  Colormap OwnColormap;  // None when the window uses its parent's
+  bool FullScreen;       // an override-redirect popup covering the screen
+  bool NeedsPaint;
+  bool NeedsErase;
+  bool Destroying;
+  bool SkipDestroyMessage;  // WM_NCCREATE failed: only WM_NCDESTROY follows
+  bool Enabled;
+  bool CursorHidden;
+  DeviceContext Dc;
+};
+
+// The record of one of our windows, or null (also for a window being removed).
+WindowRecord* FindWindowRecord(HWND window);
+// The record whose device context this is, or null.
+WindowRecord* FindRecordOfDc(HDC dc);
+// Every record, in creation order.
+std::vector<std::unique_ptr<WindowRecord>>& WindowRecords();
+// Adds a record and returns it; the table owns it.
+WindowRecord* AddWindowRecord(std::unique_ptr<WindowRecord> record);
+// Removes and frees a record.
+void RemoveWindowRecord(HWND window);
+
+// The registered class of that name (case ignored), or null.
+const WindowClassRecord* FindWindowClass(LPCSTR name);
+
+// The device context that stands for the whole screen.
+DeviceContext* ScreenDc();
+
+// Runs the destruction of one of our windows exactly once: WM_DESTROY, its
+// own child windows, WM_NCDESTROY, then the X window (unless the server has
+// destroyed it already) and the record. False when there was nothing to do.
+bool DestroyWindowRecord(HWND window, bool serverDestroyedIt);
+
+// True for a number in the range of handles that X never gives out (dialog
+// controls).
+bool IsNonXHandle(HWND window);
+
+// Sets the title of one of our windows (the X window's name as well).
+void SetOwnWindowTitle(WindowRecord* record, const char* text);
+
+// The dialogs' operations when they own the handle, else null.
+struct DialogWindowOps;
+const DialogWindowOps* DialogOwnerOf(HWND window);

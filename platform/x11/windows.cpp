@@ -1,0 +1,248 @@
+// Window life: creation with the GL-capable visual, WM_NCCREATE and
+// WM_CREATE, showing, destruction (ours or the server's) with WM_DESTROY and
+// WM_NCDESTROY exactly once, and the default window procedure.
+#include "platform/x11/fullscreen_input.h"
+#include "platform/x11/glx_context.h"
+#include "platform/x11/painting.h"
+#include "platform/x11/timer_table.h"
+#include "platform/x11/window_table.h"
+#include "platform/x11/x11_connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
+                               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+
+// X sizes are 1 to 32767 pixels.
+int ClampSize(int size) { return std::clamp(size, 1, 32767); }
+
+// Gives the X window its title (WM_NAME and _NET_WM_NAME).
+void StoreTitle(Window id, const std::string& title) {
+  Display* display = X11Display();
+  XStoreName(display, id, title.c_str());
+  XChangeProperty(display, id, X11AtomsOf().NetWmName, X11AtomsOf().Utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+}
+
+// The properties by which other programs find and identify the window.
+void StoreIdentity(Window id, const char* className, const std::string& title, bool managed) {
+  Display* display = X11Display();
+  StoreTitle(id, title);
+  XClassHint hint;
+  hint.res_name = const_cast<char*>(className);
+  hint.res_class = const_cast<char*>(className);
+  XSetClassHint(display, id, &hint);
+  long pid = static_cast<long>(getpid());
+  XChangeProperty(display, id, X11AtomsOf().NetWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+  if (managed) {
+    Atom deleteWindow = X11AtomsOf().WmDeleteWindow;
+    XSetWMProtocols(display, id, &deleteWindow, 1);
+  }
+}
+
+// True when the X server knows the window.
+bool ServerKnowsWindow(HWND window) {
+  XWindowAttributes attributes;
+  X11TrapErrors();
+  Status status = XGetWindowAttributes(X11Display(), IdFromHwnd(window), &attributes);
+  return X11ReleaseErrors() == Success && status != 0;
+}
+
+// Maps a new window, marks it for painting with an erase and sends
+// WM_SHOWWINDOW; a full-screen window is raised and takes the input.
+void ShowNewWindow(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  Display* display = X11Display();
+  if (record->FullScreen) {
+    XMapRaised(display, record->Id);
+    XSync(display, False);
+    GrabInputForFullScreen(record->Id);
+  } else {
+    XMapWindow(display, record->Id);
+  }
+  record->NeedsPaint = record->NeedsErase = true;
+  record->Proc(window, WM_SHOWWINDOW, TRUE, 0);
+}
+
+}  // namespace
+
+// Creates one of our windows: the X window (a child of the given parent for
+// WS_CHILD, override-redirect for a popup without parent), then WM_NCCREATE
+// and WM_CREATE; a -1 from WM_CREATE destroys it again and gives null.
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  Display* display = X11Display();
+  const WindowClassRecord* windowClass = FindWindowClass(className);
+  if (display == nullptr || windowClass == nullptr) return nullptr;
+  const bool child = (style & WS_CHILD) != 0;
+  if (child && parent == nullptr) return nullptr;
+  Window parentId = X11Root();
+  bool parentIsOurs = false;
+  if (parent != nullptr) {
+    if (IsNonXHandle(parent)) return nullptr;
+    WindowRecord* parentRecord = FindWindowRecord(parent);
+    if (parentRecord != nullptr && parentRecord->Destroying) return nullptr;
+    parentIsOurs = parentRecord != nullptr;
+    if (!parentIsOurs && !ServerKnowsWindow(parent)) return nullptr;
+    if (child) parentId = IdFromHwnd(parent);
+  }
+  const bool fullScreen = (style & WS_POPUP) != 0 && !child && parent == nullptr;
+
+  GlWindowVisual visual = ChooseGlWindowVisual();
+  XSetWindowAttributes attributes{};
+  unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask | CWColormap;
+  attributes.background_pixmap = None;  // the erase paints the background
+  attributes.border_pixel = 0;
+  attributes.event_mask = kWindowEvents;
+  attributes.colormap = XCreateColormap(display, X11Root(), visual.WindowVisual, AllocNone);
+  if (fullScreen) {
+    attributes.override_redirect = True;
+    mask |= CWOverrideRedirect;
+  }
+  width = ClampSize(width);
+  height = ClampSize(height);
+  X11TrapErrors();
+  Window id = XCreateWindow(display, parentId, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                            visual.Depth, InputOutput, visual.WindowVisual, mask, &attributes);
+  if (X11ReleaseErrors() != Success || id == None) {
+    // The parent vanished before the window could be made.
+    X11TrapErrors();
+    if (id != None) XDestroyWindow(display, id);
+    XFreeColormap(display, attributes.colormap);
+    X11ReleaseErrors();
+    return nullptr;
+  }
+
+  HWND window = HwndFromId(static_cast<std::uint32_t>(id));
+  auto record = std::make_unique<WindowRecord>();
+  record->Handle = window;
+  record->Id = id;
+  record->Proc = windowClass->Class.lpfnWndProc;
+  record->Class = windowClass;
+  record->Style = style;
+  record->ExStyle = exStyle;
+  record->Parent = parent;
+  record->ParentIsOurs = parentIsOurs;
+  record->Instance = instance;
+  record->Menu = menu;
+  record->Title = windowName ? windowName : "";
+  record->Width = width;
+  record->Height = height;
+  record->WindowVisual = visual.WindowVisual;
+  record->OwnColormap = attributes.colormap;
+  record->FullScreen = fullScreen;
+  record->Enabled = (style & WS_DISABLED) == 0;
+  record->Dc = DeviceContext{window, id, visual.WindowVisual, nullptr, 0, nullptr};
+  StoreIdentity(id, windowClass->Name.c_str(), record->Title, !child && !fullScreen);
+  AddWindowRecord(std::move(record));
+  ApplyCursorState(FindWindowRecord(window));
+
+  CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+                       windowName, className, exStyle};
+  WNDPROC proc = windowClass->Class.lpfnWndProc;
+  if (proc(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) == 0) {
+    if (WindowRecord* created = FindWindowRecord(window)) created->SkipDestroyMessage = true;
+    DestroyWindowRecord(window, false);
+    return nullptr;
+  }
+  if (FindWindowRecord(window) == nullptr) return nullptr;
+  if (proc(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    DestroyWindowRecord(window, false);
+    return nullptr;
+  }
+  if (FindWindowRecord(window) == nullptr) return nullptr;
+  if (style & WS_VISIBLE) {
+    ShowNewWindow(window);
+    if (FindWindowRecord(window) == nullptr) return nullptr;
+  }
+  return window;
+}
+
+// Destroys one of our windows; FALSE for any other handle.
+BOOL DestroyWindow(HWND window) { return DestroyWindowRecord(window, false) ? TRUE : FALSE; }
+
+// Runs the destruction of one of our windows exactly once.
+bool DestroyWindowRecord(HWND window, bool serverDestroyedIt) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr || record->Destroying) return false;
+  record->Destroying = true;
+  RemoveWindowTimers(window);
+  WNDPROC proc = record->Proc;
+  if (!record->SkipDestroyMessage) proc(window, WM_DESTROY, 0, 0);
+  // Windows of ours that it contains or owns go with it.
+  for (;;) {
+    HWND dependent = nullptr;
+    for (auto& other : WindowRecords()) {
+      if (other->Parent == window && other->ParentIsOurs && !other->Destroying) dependent = other->Handle;
+    }
+    if (dependent == nullptr) break;
+    DestroyWindowRecord(dependent, serverDestroyedIt);
+  }
+  proc(window, WM_NCDESTROY, 0, 0);
+
+  // The record is still there: only this call removes a record it marked.
+  Display* display = X11Display();
+  ForgetDcForGl(&record->Dc);
+  X11TrapErrors();
+  if (record->Dc.Gc != nullptr) XFreeGC(display, record->Dc.Gc);
+  if (!serverDestroyedIt) XDestroyWindow(display, record->Id);
+  if (record->OwnColormap != None) XFreeColormap(display, record->OwnColormap);
+  X11ReleaseErrors();
+  RemoveWindowRecord(window);
+  return true;
+}
+
+// Sets the title of one of our windows.
+void SetOwnWindowTitle(WindowRecord* record, const char* text) {
+  record->Title = text ? text : "";
+  StoreTitle(record->Id, record->Title);
+}
+
+// The platform's default processing: WM_CLOSE destroys the window, WM_PAINT
+// validates it, WM_ERASEBKGND fills with the class brush, the text messages
+// read and set the title, SC_CLOSE closes.
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr) return 0;
+  switch (message) {
+    case WM_NCCREATE:
+      return TRUE;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return EraseWithClassBrush(window, reinterpret_cast<HDC>(wParam));
+    case WM_SETTEXT:
+      SetOwnWindowTitle(record, reinterpret_cast<const char*>(lParam));
+      return TRUE;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      if (buffer == nullptr || wParam == 0) return 0;
+      size_t length = std::min<size_t>(record->Title.size(), wParam - 1);
+      std::memcpy(buffer, record->Title.data(), length);
+      buffer[length] = 0;
+      return static_cast<LRESULT>(length);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(record->Title.size());
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(window, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}

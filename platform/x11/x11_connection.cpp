@@ -1,0 +1,109 @@
+// The display connection: opened lazily, its atoms, the error trap, and the
+// end of the program when the connection is lost.
+#include "platform/x11/x11_connection.h"
+
+#include <X11/Xatom.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+struct ConnectionState {
+  Display* Connection = nullptr;
+  bool Tried = false;
+  X11Atoms Atoms{};
+  int TrapDepth = 0;
+  int TrappedError = Success;
+  XErrorHandler HandlerBeforeTrap = nullptr;
+  int UntrappedErrors = 0;
+  bool Exiting = false;
+};
+
+ConnectionState g_Connection;
+
+// Records the first error of a trapped call.
+int TrappingErrorHandler(Display*, XErrorEvent* error) {
+  if (g_Connection.TrappedError == Success) g_Connection.TrappedError = error->error_code;
+  return 0;
+}
+
+// Errors outside a trap are counted and dropped.
+// NOTE: they come from requests on our own windows after the server has
+// destroyed them along with a foreign parent, before the DestroyNotify has
+// been read; Xlib's default handler would end the program for them.
+int QuietErrorHandler(Display*, XErrorEvent*) {
+  g_Connection.UntrappedErrors += 1;
+  return 0;
+}
+
+// The server has gone: end through exit so that static objects are destroyed
+// (the settings are stored). A second loss while exiting ends at once.
+int ConnectionLostHandler(Display*) {
+  if (g_Connection.Exiting) _exit(1);
+  g_Connection.Exiting = true;
+  std::exit(1);
+}
+
+}  // namespace
+
+// The display, opened on first use; null when no X server can be reached.
+Display* X11Display() {
+  if (g_Connection.Tried) return g_Connection.Connection;
+  g_Connection.Tried = true;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    const char* name = XDisplayName(nullptr);
+    std::fprintf(stderr, "%s: cannot open display \"%s\"\n", program_invocation_short_name, name ? name : "");
+    return nullptr;
+  }
+  XSetErrorHandler(QuietErrorHandler);
+  XSetIOErrorHandler(ConnectionLostHandler);
+  X11Atoms& atoms = g_Connection.Atoms;
+  atoms.NetWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  atoms.NetWmPid = XInternAtom(display, "_NET_WM_PID", False);
+  atoms.Utf8String = XInternAtom(display, "UTF8_STRING", False);
+  atoms.WmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  atoms.WmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  g_Connection.Connection = display;
+  return display;
+}
+
+// The default screen of the display.
+int X11Screen() {
+  Display* display = X11Display();
+  return display ? DefaultScreen(display) : 0;
+}
+
+// The root window of the default screen.
+Window X11Root() {
+  Display* display = X11Display();
+  return display ? RootWindow(display, DefaultScreen(display)) : None;
+}
+
+// The atoms interned when the display was opened.
+const X11Atoms& X11AtomsOf() { return g_Connection.Atoms; }
+
+// Starts recording X errors; traps nest, the outermost one counts.
+void X11TrapErrors() {
+  if (g_Connection.TrapDepth++ > 0) return;
+  Display* display = X11Display();
+  if (display != nullptr) XSync(display, False);  // earlier errors are not ours
+  g_Connection.TrappedError = Success;
+  g_Connection.HandlerBeforeTrap = XSetErrorHandler(TrappingErrorHandler);
+}
+
+// Waits for the server, stops recording and returns the first error code.
+int X11ReleaseErrors() {
+  if (g_Connection.TrapDepth == 0) return Success;
+  if (--g_Connection.TrapDepth > 0) return g_Connection.TrappedError;
+  Display* display = X11Display();
+  if (display != nullptr) XSync(display, False);
+  XSetErrorHandler(g_Connection.HandlerBeforeTrap);
+  return g_Connection.TrappedError;
+}
+
+// How many X errors arrived outside a trap.
+int X11UntrappedErrorCount() { return g_Connection.UntrappedErrors; }

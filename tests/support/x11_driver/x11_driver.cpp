@@ -1,0 +1,166 @@
+#include "tests/support/x11_driver/x11_driver.h"
+
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace x11_driver {
+
+namespace {
+
+struct RecorderState {
+  std::vector<RecordedMessage> Messages;
+  std::map<UINT, LRESULT> Replies;
+};
+
+RecorderState& Recorder() {
+  static RecorderState state;
+  return state;
+}
+
+constexpr std::uintptr_t kPumpTimerPeriodMs = 5;
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs, bool* quitSeen) {
+  // A thread timer wakes GetMessageA so that the deadline is seen.
+  std::uintptr_t timer = SetTimer(nullptr, 0, kPumpTimerPeriodMs, nullptr);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool held = condition();
+  while (!held && std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      if (quitSeen) *quitSeen = true;
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    held = condition();
+  }
+  KillTimer(nullptr, timer);
+  return held;
+}
+
+void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
+
+std::vector<RecordedMessage>& Recorded() { return Recorder().Messages; }
+
+int CountRecorded(UINT message, HWND window) {
+  int count = 0;
+  for (const RecordedMessage& item : Recorded()) {
+    if (item.Message == message && (window == nullptr || item.Window == window)) ++count;
+  }
+  return count;
+}
+
+std::vector<UINT> RecordedNumbers(HWND window) {
+  std::vector<UINT> numbers;
+  for (const RecordedMessage& item : Recorded()) {
+    if (item.Window == window) numbers.push_back(item.Message);
+  }
+  return numbers;
+}
+
+LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Recorder().Messages.push_back({window, message, wParam, lParam});
+  auto reply = Recorder().Replies.find(message);
+  if (reply != Recorder().Replies.end()) return reply->second;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void SetRecordingReply(UINT message, LRESULT reply) { Recorder().Replies[message] = reply; }
+
+void ClearRecording() {
+  Recorder().Messages.clear();
+  Recorder().Replies.clear();
+}
+
+std::string RegisterRecordingClass(const std::string& name) {
+  static std::vector<std::string> names;  // the class keeps a pointer to nothing of ours
+  WNDCLASSA wc{};
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = RecordingWindowProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  wc.lpszClassName = name.c_str();
+  RegisterClassA(&wc);
+  names.push_back(name);
+  return name;
+}
+
+RawXClient::RawXClient() : m_pDisplay(XOpenDisplay(nullptr)) {}
+
+RawXClient::~RawXClient() {
+  if (m_pDisplay) XCloseDisplay(m_pDisplay);
+}
+
+Window RawXClient::CreateForeignWindow(int width, int height, const char* title) {
+  int screen = DefaultScreen(m_pDisplay);
+  Window window = XCreateSimpleWindow(m_pDisplay, RootWindow(m_pDisplay, screen), 0, 0, width, height, 0,
+                                      BlackPixel(m_pDisplay, screen), WhitePixel(m_pDisplay, screen));
+  XStoreName(m_pDisplay, window, title);
+  XMapWindow(m_pDisplay, window);
+  XSync(m_pDisplay, False);
+  return window;
+}
+
+void RawXClient::DestroyForeignWindow(Window window) {
+  XDestroyWindow(m_pDisplay, window);
+  XSync(m_pDisplay, False);
+}
+
+void RawXClient::ExposeWindow(Window window) {
+  XClearArea(m_pDisplay, window, 0, 0, 0, 0, True);
+  XSync(m_pDisplay, False);
+}
+
+int RawXClient::TryGrabKeyboard() {
+  int result = XGrabKeyboard(m_pDisplay, DefaultRootWindow(m_pDisplay), True, GrabModeAsync, GrabModeAsync,
+                             CurrentTime);
+  XSync(m_pDisplay, False);
+  return result;
+}
+
+void RawXClient::UngrabKeyboard() {
+  XUngrabKeyboard(m_pDisplay, CurrentTime);
+  XSync(m_pDisplay, False);
+}
+
+unsigned RawXClient::RootPixel(int x, int y) {
+  XImage* image = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xFFFFFFFFu;
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  Visual* visual = DefaultVisual(m_pDisplay, DefaultScreen(m_pDisplay));
+  auto channel = [pixel](unsigned long mask) {
+    int shift = __builtin_ctzl(mask);
+    unsigned long largest = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / largest);
+  };
+  return (channel(visual->red_mask) << 16) | (channel(visual->green_mask) << 8) | channel(visual->blue_mask);
+}
+
+long ScreenshotPixel(int x, int y) {
+  std::string command = "xwd -root -silent | convert xwd:- -crop 1x1+" + std::to_string(x) + "+" +
+                        std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+  std::string text = CommandOutput(command);
+  // The pixel line ends in the colour as "#RRGGBB".
+  size_t hash = text.rfind('#');
+  if (hash == std::string::npos || hash + 7 > text.size()) return -1;
+  return std::stol(text.substr(hash + 1, 6), nullptr, 16);
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[512];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, got);
+    pclose(pipe);
+  }
+  return output;
+}
+
+}  // namespace x11_driver
