@@ -1,0 +1,25 @@
+// Starts the saver the way the program's start-up does, for the end-to-end
+// tests: "saver_driver s" runs it full screen, "saver_driver p <id>" as a
+// preview inside the X window with that decimal id. main returns RunSaver's
+// result, so the static objects are destroyed as at the program's exit.
+#include "host/saver_host_state.h"
+#include "host/saver_window.h"
+#include "platform/win32/win32.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  SaverHostState.Instance = GetModuleHandleA(nullptr);
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof(version);
+  SaverHostState.IsWin95Family = GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
+
+  if (argc == 2 && argv[1][0] == 's') return RunSaver(nullptr);
+  if (argc == 3 && argv[1][0] == 'p') {
+    const unsigned long id = std::strtoul(argv[2], nullptr, 10);
+    return RunSaver(HwndFromId(static_cast<std::uint32_t>(id)));
+  }
+  std::fputs("usage: saver_driver s | saver_driver p <window id>\n", stderr);
+  return 64;
+}

@@ -1,0 +1,101 @@
+# Shared steps of the end-to-end tests of the saver window: start the real
+# saver (through saver_driver) on the test's Xvfb, act on it with xdotool,
+# look at it with xwininfo and screenshots, and read the settings file.
+set -u
+
+driver="$ZORVANE_BINARY_DIR/saver_driver"
+cursor_probe="$ZORVANE_BINARY_DIR/cursor_probe"
+settings_file="$XDG_CONFIG_HOME/zorvane.ini"
+shots="$ZORVANE_SCRATCH/shots"
+mkdir -p "$shots"
+failures=0
+passes=0
+saver_pid=
+saver_window=
+
+# Records a passed or failed check.
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() {  # check "what" command...
+  local what=$1; shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# The first window of the saver's class, or nothing.
+find_saver_window() { xdotool search --class WindowsScreenSaverClass 2>/dev/null | head -n 1; }
+
+# The top-most child of the root window (xwininfo lists the top one first).
+top_window() { xwininfo -root -children | awk '/^ +0x/ { print $1; exit }'; }
+
+# Starts the driver with the given arguments and waits until its window
+# exists and has drawn for a while; sets saver_pid and saver_window.
+start_saver() {
+  "$driver" "$@" &
+  saver_pid=$!
+  saver_window=
+  for _ in $(seq 100); do
+    saver_window=$(find_saver_window)
+    [ -n "$saver_window" ] && break
+    kill -0 "$saver_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$saver_window" ]; then
+    echo "saver window did not appear" >&2
+    return 1
+  fi
+  sleep 0.7
+}
+
+# Waits up to $1 seconds for the saver to end and sets outcome to its exit
+# code, or to "running" when it is still up. (It must run in this shell, not
+# in a command substitution, to reap the saver.)
+await_saver() {
+  local tenths=$(($1 * 10))
+  outcome=running
+  for _ in $(seq "$tenths"); do
+    if ! kill -0 "$saver_pid" 2>/dev/null; then
+      wait "$saver_pid"
+      outcome=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# Ends a saver that is still up (by a key, as a user would), or kills it.
+stop_saver() {
+  if kill -0 "$saver_pid" 2>/dev/null; then
+    xdotool key Escape
+    await_saver 5
+    if [ "$outcome" = running ]; then kill "$saver_pid"; wait "$saver_pid" 2>/dev/null; fi
+  fi
+  wait "$saver_pid" 2>/dev/null
+  saver_pid=
+}
+
+# Counts of pixels of a screenshot: lit, red-dominant and blue-dominant.
+pixel_counts() {
+  convert "$1" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '
+    { m = $1; if ($2 > m) m = $2; if ($3 > m) m = $3
+      if (m > 60) lit++
+      if ($1 > 50 && $1 > $2 + 30 && $1 > $3 + 30) red++
+      if ($3 > 50 && $3 > $1 + 30 && $3 > $2 + 30) blue++ }
+    END { printf "%d %d %d\n", lit, red, blue }'
+}
+
+# Takes a screenshot of the whole screen (or of window $2) into $1.
+screenshot() {
+  if [ $# -ge 2 ]; then import -window "$2" "$1"; else import -window root "$1"; fi
+}
+
+# The value of a key in the settings file, or nothing.
+setting() { sed -n "s/^$1=//p" "$settings_file" 2>/dev/null | tr -d '\r' | head -n 1; }
+
+# True when the float text $1 is greater than $2.
+greater() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 > b + 0) }'; }
+
+# Ends the test with a summary line and the exit status.
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}
