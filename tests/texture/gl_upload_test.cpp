@@ -13,6 +13,12 @@
 #include <cstdio>
 #include <cstring>
 
+// NOTE: Mesa's off-screen driver keeps some allocations past the destruction
+// of its last context; they are the driver's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libOSMesa\n";
+}
+
 namespace {
 
 // Draws ParticleImage as a texture over an off-screen buffer of its own size
