@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +30,8 @@ namespace {
 std::string ConfigDir;
 std::string IniPath;
 
-// Removes the scratch directory when the fuzzer ends.
+// Removes the file and its directory after each input, so that nothing is
+// left behind however the run ends (libFuzzer ends without exit handlers).
 void RemoveScratch() {
   unlink(IniPath.c_str());
   rmdir(ConfigDir.c_str());
@@ -85,7 +87,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ConfigDir = pattern;
   IniPath = ConfigDir + "/zorvane.ini";
   setenv("XDG_CONFIG_HOME", ConfigDir.c_str(), 1);
-  std::atexit(RemoveScratch);
+  RemoveScratch();
+  // NOTE: the program's static saver window object stores the settings when
+  // the process ends; with no configuration directory that store finds no
+  // place and leaves nothing behind.
+  std::atexit([] {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+  });
   return 0;
 }
 
@@ -97,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string key = NextPart(rest, "Rotation", present).c_str();
   std::string value = NextPart(rest, "1.5", present).c_str();
   const std::string before = present ? rest : std::string();
+  mkdir(ConfigDir.c_str(), 0700);
   {
     std::ofstream out(IniPath, std::ios::binary | std::ios::trunc);
     out.write(before.data(), static_cast<std::streamsize>(before.size()));
@@ -115,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key)) {
     if (written != FALSE) Fail("a name that cannot be written was written");
     if (after != before) Fail("a refused write changed the file");
+    RemoveScratch();
     return 0;
   }
   if (written == FALSE) Fail("a write to a writable file failed");
@@ -153,5 +164,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (k.Kind == SettingKind::Float && !std::isfinite(*static_cast<float*>(k.Field))) Fail("a float became infinite or NaN");
     if (k.Kind == SettingKind::Path && std::strlen(static_cast<char*>(k.Field)) >= SettingsPathSize) Fail("a path is too long");
   }
+  RemoveScratch();
   return 0;
 }
