@@ -1,0 +1,52 @@
+// Looking up the program's resources by ordinal.
+#include "platform/dialogs/dialog_template.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Returns the ordinal a MAKEINTRESOURCEA name carries, or -1 for a name string.
+int Ordinal(LPCSTR name) {
+  if (!IS_INTRESOURCE(name)) return -1;
+  return static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+}
+
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(LPCSTR name) {
+  int ordinal = Ordinal(name);
+  for (int i = 0; i < ProgramResources.DialogCount; ++i) {
+    if (ProgramResources.Dialogs[i].Id == ordinal) return &ProgramResources.Dialogs[i];
+  }
+  return nullptr;
+}
+
+const IconResource* FindIconResource(LPCSTR name) {
+  int ordinal = Ordinal(name);
+  for (int i = 0; i < ProgramResources.IconCount; ++i) {
+    if (ProgramResources.Icons[i].Id == ordinal) return &ProgramResources.Icons[i];
+  }
+  return nullptr;
+}
+
+const char* FindStringResource(UINT id) {
+  for (int i = 0; i < ProgramResources.StringCount; ++i) {
+    if (ProgramResources.Strings[i].Id == id) return ProgramResources.Strings[i].Text;
+  }
+  return nullptr;
+}
+
+int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int maxCount) {
+  const char* text = FindStringResource(id);
+  if (buffer == nullptr || maxCount <= 0) return 0;
+  if (text == nullptr) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  int length = static_cast<int>(std::strlen(text));
+  if (length > maxCount - 1) length = maxCount - 1;
+  std::memcpy(buffer, text, static_cast<std::size_t>(length));
+  buffer[length] = '\0';
+  return length;
+}
