@@ -161,18 +161,6 @@ TEST(BmpDecoder, StoredRowsKeepTheFilesOwnOrderAndBytes) {
   EXPECT_EQ(bitmap.StoredRow(1)[0], 10);
 }
 
-// Overwrites the little-endian 32-bit value at `offset`.
-void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-// Overwrites the little-endian 16-bit value at `offset`.
-void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t v) {
-  bytes[offset] = static_cast<std::uint8_t>(v);
-  bytes[offset + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 // Offsets of the fields of a file with the 40-byte header.
 constexpr std::size_t PixelOffsetField = 10, HeaderSizeField = 14, WidthField = 18, HeightField = 22,
                       PlanesField = 26, BitsField = 28, CompressionField = 30, ColoursUsedField = 46;

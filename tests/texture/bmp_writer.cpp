@@ -121,6 +121,16 @@ std::vector<std::uint8_t> MakeBmp(const BmpForm& form, const StoredValue& value)
   return out;
 }
 
+void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t v) {
+  bytes[offset] = static_cast<std::uint8_t>(v);
+  bytes[offset + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -27,6 +27,12 @@ using StoredValue = std::function<std::uint32_t(int column, int storedRow)>;
 // Returns the bytes of the bitmap file `form` describes, its pixels given by `value`.
 std::vector<std::uint8_t> MakeBmp(const BmpForm& form, const StoredValue& value);
 
+// Overwrites the little-endian 32-bit value at `offset` of a file's bytes.
+void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t v);
+
+// Overwrites the little-endian 16-bit value at `offset` of a file's bytes.
+void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t v);
+
 // Writes `bytes` to `path`, replacing it.
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -191,8 +191,7 @@ struct PairCase {
 
 // Returns `bytes` with the 32-bit field at `offset` replaced.
 std::vector<std::uint8_t> With32(std::vector<std::uint8_t> bytes, std::size_t offset, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  Poke32(bytes, offset, v);
   return bytes;
 }
 
