@@ -10,14 +10,38 @@ ParticleImageRecord ParticleImage;
 
 namespace {
 
-// Returns the alpha value of pixel `pixel` of a row: the stored byte itself
-// for an 8-bit file (its palette is not looked at), otherwise the grey level
-// the pixel shows.
-std::uint8_t AlphaAt(const DecodedBitmap& alpha, std::int32_t column, std::int32_t storedRow) {
-  if (alpha.BitsPerPixel == 8)
-    return alpha.StoredRow(storedRow)[column];
-  BitmapColour shown = BitmapPixelColour(alpha, column, storedRow);
-  return static_cast<std::uint8_t>((shown.Red + shown.Green + shown.Blue + 1) / 3);
+// Writes red, green and blue of stored row `storedRow` into the image row
+// `out` (four bytes a pixel). The usual 24-bit file is read byte for byte
+// (stored blue, green, red); other depths through their palette or masks.
+void FillColourRow(const DecodedBitmap& colour, std::int32_t storedRow, std::uint8_t* out) {
+  const std::uint8_t* stored = colour.StoredRow(storedRow);
+  for (std::int32_t c = 0; c < colour.Width; ++c, out += 4) {
+    if (colour.BitsPerPixel == 24) {
+      out[0] = stored[3 * c + 2];
+      out[1] = stored[3 * c + 1];
+      out[2] = stored[3 * c];
+    } else {
+      BitmapColour shown = BitmapPixelColour(colour, c, storedRow);
+      out[0] = shown.Red;
+      out[1] = shown.Green;
+      out[2] = shown.Blue;
+    }
+  }
+}
+
+// Writes the alpha of stored row `storedRow` into the image row `out`: the
+// stored byte itself for an 8-bit file (its palette is not looked at),
+// otherwise the grey level the pixel shows.
+void FillAlphaRow(const DecodedBitmap& alpha, std::int32_t storedRow, std::uint8_t* out) {
+  const std::uint8_t* stored = alpha.StoredRow(storedRow);
+  for (std::int32_t c = 0; c < alpha.Width; ++c, out += 4) {
+    if (alpha.BitsPerPixel == 8) {
+      out[3] = stored[c];
+    } else {
+      BitmapColour shown = BitmapPixelColour(alpha, c, storedRow);
+      out[3] = static_cast<std::uint8_t>((shown.Red + shown.Green + shown.Blue + 1) / 3);
+    }
+  }
 }
 
 // Allocates Pixels for the given size; false (and no buffer) when memory runs out.
@@ -42,18 +66,13 @@ bool BuildFromFiles() {
     return false;
   if (!AllocatePixels(colour.Width, colour.Height))
     return false;
-  std::uint8_t* out = ParticleImage.Pixels.get();
   // Both files walked in their stored row order, so stored row r of one meets
   // stored row r of the other whatever the padding of each.
+  const std::size_t imageRow = static_cast<std::size_t>(colour.Width) * 4;
   for (std::int32_t r = 0; r < colour.Height; ++r) {
-    for (std::int32_t c = 0; c < colour.Width; ++c) {
-      BitmapColour shown = BitmapPixelColour(colour, c, r);
-      out[0] = shown.Red;
-      out[1] = shown.Green;
-      out[2] = shown.Blue;
-      out[3] = AlphaAt(alpha, c, r);
-      out += 4;
-    }
+    std::uint8_t* out = ParticleImage.Pixels.get() + static_cast<std::size_t>(r) * imageRow;
+    FillColourRow(colour, r, out);
+    FillAlphaRow(alpha, r, out);
   }
   return true;
 }
