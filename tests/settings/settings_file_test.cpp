@@ -218,39 +218,32 @@ TEST_F(SettingsFileTest, TextThatDoesNotScanKeepsEveryNumberAndFlagAsItWas) {
 }
 
 TEST_F(SettingsFileTest, StoreKeepsOtherSectionsUnknownKeysCommentsAndLineEndings) {
-  const std::string before =
+  // The stored keys that the file lacks go between these two parts.
+  const std::string head =
       "; the user's notes\r\n"
       "[Other]\r\n"
       "Rotation = not ours\r\n"
       "\r\n"
       "[ZorvaneSaver]\r\n"
       "NumParticles = 50\r\n"
-      "MyOwnKey=yes\r\n"
+      "MyOwnKey=yes\r\n";
+  const std::string tail =
       "\r\n"
       "[Last]\r\n"
       "x=1";
-  WriteWholeFile(IniPath, before);
+  WriteWholeFile(IniPath, head + tail);
   ClearRecord();
   LoadSettingsFromFile();
   EXPECT_EQ(SaverSettings.NumParticles, 50);
   StoreSettingsToFile();
+  // The defaults' lines but the header and NumParticles, in CRLF.
   std::string ours;
-  for (const SettingsKey& key : SettingsKeys) {
-    if (std::string(key.Name) == "NumParticles") continue;
-    ours += std::string(key.Name) + "=" + StoredValue(key.Name) + "\r\n";
+  std::size_t at = DefaultsText.find('\n') + 1;
+  for (std::size_t end; (end = DefaultsText.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = DefaultsText.substr(at, end - at);
+    if (line.rfind("NumParticles=", 0) != 0) ours += line + "\r\n";
   }
-  const std::string expected =
-      "; the user's notes\r\n"
-      "[Other]\r\n"
-      "Rotation = not ours\r\n"
-      "\r\n"
-      "[ZorvaneSaver]\r\n"
-      "NumParticles = 50\r\n"
-      "MyOwnKey=yes\r\n" +
-      ours +
-      "\r\n"
-      "[Last]\r\n"
-      "x=1";
+  const std::string expected = head + ours + tail;
   EXPECT_EQ(ReadWholeFile(IniPath), expected);
   EXPECT_EQ(StoredValue("Rotation"), "0.000000");
   EXPECT_EQ(StoredValue("TextureFileName"), "default.bmp");
