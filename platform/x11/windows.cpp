@@ -67,6 +67,7 @@ void ShowNewWindow(HWND window) {
     GrabInputForFullScreen(record->Id);
   } else {
     XMapWindow(display, record->Id);
+    XSync(display, False);  // shown when CreateWindowExA returns, also to others
   }
   record->NeedsPaint = record->NeedsErase = true;
   record->Proc(window, WM_SHOWWINDOW, TRUE, 0);

@@ -1,5 +1,7 @@
 #include "tests/support/x11_driver/x11_driver.h"
 
+#include <X11/Xlib.h>
+
 #include <X11/Xutil.h>
 
 #include <chrono>

@@ -6,13 +6,18 @@
 
 #include "platform/win32/win32.h"
 
-#include <X11/Xlib.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
+// Xlib's types without its macros (None, Bool, Status), which break other
+// headers such as GoogleTest's; tests that call Xlib include it themselves.
+struct _XDisplay;
+
 namespace x11_driver {
+
+using XDisplay = ::_XDisplay;
+using XWindowId = unsigned long;
 
 // Runs the layer's message loop (GetMessageA + DispatchMessageA) until the
 // condition holds or the time is up; true when it held. WM_QUIT ends it too
@@ -54,12 +59,12 @@ class RawXClient {
   RawXClient(const RawXClient&) = delete;
   RawXClient& operator=(const RawXClient&) = delete;
 
-  Display* Connection() const { return m_pDisplay; }
+  XDisplay* Connection() const { return m_pDisplay; }
   // A mapped top-level window of the given size with a title.
-  Window CreateForeignWindow(int width, int height, const char* title = "foreign");
-  void DestroyForeignWindow(Window window);
+  XWindowId CreateForeignWindow(int width, int height, const char* title = "foreign");
+  void DestroyForeignWindow(XWindowId window);
   // Exposes a window's whole area (as uncovering it would).
-  void ExposeWindow(Window window);
+  void ExposeWindow(XWindowId window);
   // Tries to grab the keyboard on the root; the XGrabKeyboard result.
   int TryGrabKeyboard();
   void UngrabKeyboard();
@@ -67,7 +72,7 @@ class RawXClient {
   unsigned RootPixel(int x, int y);
 
  private:
-  Display* m_pDisplay;
+  XDisplay* m_pDisplay;
 };
 
 // The pixel at a root position as 0xRRGGBB, read from a screenshot of the
