@@ -10,6 +10,7 @@ packages=(
   libfltk1.3-dev fonts-dejavu-core
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   valgrind
+  libxfixes-dev
   locales
 )
 missing=()

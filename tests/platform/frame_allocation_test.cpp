@@ -35,7 +35,7 @@ std::uintptr_t g_ProgramStart = 0;
 std::uintptr_t g_ProgramEnd = 0;
 
 // The address range of the program's own loaded segments.
-int NoteProgramRange(dl_phdr_info* info, size_t, void*) {
+[[maybe_unused]] int NoteProgramRange(dl_phdr_info* info, size_t, void*) {
   for (int i = 0; i < info->dlpi_phnum; ++i) {
     const ElfW(Phdr)& header = info->dlpi_phdr[i];
     if (header.p_type != PT_LOAD) continue;
@@ -47,7 +47,7 @@ int NoteProgramRange(dl_phdr_info* info, size_t, void*) {
   return 1;  // the first object is the program itself
 }
 
-void Count(void* caller) {
+[[maybe_unused]] void Count(void* caller) {
   if (!g_Counting) return;
   ++g_Allocations;
   auto address = reinterpret_cast<std::uintptr_t>(caller);
