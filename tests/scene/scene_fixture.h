@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "default_settings.h"
 #include "scene/frame_composition.h"
 #include "scene/helix_types.h"
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
-
-// Fills SaverSettings from the default texts of the key table, as a load
-// without a settings file does.
-void ApplyDefaultSettings();
 
 // Brings HelixAnimationState back to its start values (every field zero).
 void ResetHelixAnimation();
