@@ -84,8 +84,12 @@ bool TakeDueTimer(HWND filter, bool remove, std::int64_t now, MSG* out) {
   out->message = WM_TIMER;
   out->wParam = earliest->Id;
   out->lParam = reinterpret_cast<LPARAM>(earliest->Proc);
-  // The next period starts now: ticks that were missed are not made up.
-  if (remove) earliest->DueNs = now + earliest->PeriodNs;
+  // The ticks keep their pace; when the loop fell a whole period behind,
+  // the next period starts now and the missed ticks are not made up.
+  if (remove) {
+    earliest->DueNs += earliest->PeriodNs;
+    if (earliest->DueNs <= now) earliest->DueNs = now + earliest->PeriodNs;
+  }
   return true;
 }
 
