@@ -1,0 +1,77 @@
+# The body of frame_rate.sh, run on a private Xvfb with an empty
+# configuration directory.
+#
+# The saver's frames are counted by its stored camera angle, which grows by
+# 0.001 radian a frame (it wraps after 6283 frames, which no run here
+# reaches). Two runs of the saver, a short one and one longer by the span,
+# are subtracted, so that start-up and shut-down cancel out.
+set -eu
+build=$1
+rounds=${ZORVANE_BENCH_ROUNDS:-3}
+driver="$build/saver_driver"
+bare="$build/saver_bare_loop"
+ini="$XDG_CONFIG_HOME/zorvane.ini"
+mkdir -p "$XDG_CONFIG_HOME"
+
+# N and the measured span in seconds: long enough for some 60 frames.
+sizes=("1000 3" "10000 5" "100000 30")
+
+write_settings() {
+  printf '[ZorvaneSaver]\r\nNumParticles=%s\r\nCameraAngle=0\r\nAnimateCameraAngle=1\r\nCameraAngleAnimationSpeed=1\r\n' "$1" >"$ini"
+}
+
+# Runs the saver for $2 seconds with N = $1; prints "frames wall cpu".
+run_saver() {
+  write_settings "$1"
+  xdotool mousemove 640 360
+  local timing="$ZORVANE_SCRATCH/timing"
+  ( TIMEFORMAT='%3R %3U %3S'; time "$driver" s >/dev/null 2>&1 ) 2>"$timing" &
+  local pid=$!
+  sleep "$2"
+  xdotool key a
+  wait "$pid"
+  local angle wall user sys
+  angle=$(sed -n 's/^CameraAngle=//p' "$ini" | tr -d '\r')
+  read -r wall user sys <"$timing"
+  awk -v a="$angle" -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f %s %.3f\n", a / 0.001, w, u + s }'
+}
+
+# Runs a bare loop (mode $2) for $3 seconds with N = $1; prints "frames
+# seconds cpu".
+run_bare() {
+  write_settings "$1"
+  "$bare" "$2" "$3" | sed 's/[a-z_]*=//g'
+}
+
+# One round at N = $1 over a span of $2 seconds; prints the three rates and
+# CPU costs: "saver_fps saver_ms bare_fps bare_ms floor_fps floor_ms".
+measure_round() {
+  local f1 w1 c1 f2 w2 c2 bf bs bc ff fs fc
+  read -r f1 w1 c1 <<<"$(run_saver "$1" 1.5)"
+  read -r f2 w2 c2 <<<"$(run_saver "$1" "$(awk -v s="$2" 'BEGIN { print 1.5 + s }')")"
+  read -r bf bs bc <<<"$(run_bare "$1" draw "$2")"
+  read -r ff fs fc <<<"$(run_bare "$1" floor 1)"
+  awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" \
+      -v bf="$bf" -v bs="$bs" -v bc="$bc" -v ff="$ff" -v fs="$fs" -v fc="$fc" 'BEGIN {
+    sf = f2 - f1
+    printf "%.2f %.2f %.2f %.2f %.1f %.2f\n", sf / (w2 - w1), (c2 - c1) * 1000 / sf, bf / bs, bc * 1000 / bf, ff / fs, fc * 1000 / ff
+  }'
+}
+
+echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "renderer: Mesa llvmpipe on Xvfb 1280x720x24; best of $rounds rounds"
+printf '%8s  %-22s %10s %14s %10s\n' N what fps "cpu ms/frame" "of bare"
+for size in "${sizes[@]}"; do
+  read -r n span <<<"$size"
+  results=()
+  for _ in $(seq "$rounds"); do results+=("$(measure_round "$n" "$span")"); done
+  printf '%s\n' "${results[@]}" | awk -v n="$n" '
+    { if ($1 > sf) { sf = $1; sc = $2 }
+      if ($3 > bf) { bf = $3; bc = $4 }
+      if ($5 > ff) { ff = $5; fc = $6 } }
+    END {
+      printf "%8d  %-22s %10.1f %14.2f %9.1f%%\n", n, "saver (full screen)", sf, sc, 100 * sf / bf
+      printf "%8s  %-22s %10.1f %14.2f %10s\n", "", "bare DrawScene loop", bf, bc, ""
+      printf "%8s  %-22s %10.1f %14.2f %10s\n", "", "clear-upload-swap", ff, fc, ""
+    }'
+done
