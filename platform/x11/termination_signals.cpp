@@ -1,0 +1,99 @@
+// Termination signals through a self-pipe watched by the message loop.
+#include "platform/x11/termination_signals.h"
+
+#include "platform/win32/win32.h"
+#include "platform/x11/message_loop_watch.h"
+#include "platform/x11/window_table.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+struct TerminationState {
+  int ReadEnd = -1;
+  int WriteEnd = -1;
+  pid_t Owner = 0;  // the process that installed the handlers
+};
+
+TerminationState g_Termination;
+
+// The handler: one byte into the pipe, nothing else. A process forked from
+// ours without exec shares the pipe; there the signal gets its default
+// action instead, so the parent never sees the child's signal.
+void OnTerminationSignal(int signalNumber) {
+  const int savedErrno = errno;
+  if (getpid() != g_Termination.Owner) {
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+  } else {
+    const char byte = static_cast<char>(signalNumber);
+    // A full pipe already holds a request; losing this byte loses nothing.
+    [[maybe_unused]] ssize_t written = write(g_Termination.WriteEnd, &byte, 1);
+  }
+  errno = savedErrno;
+}
+
+// Asks every top-level window of ours to close; with none, ends the program.
+void CloseEverythingOnRequest(int, void*) {
+  if (!TakeTerminationRequest()) return;
+  int asked = 0;
+  for (const auto& record : WindowRecords()) {
+    // A preview's parent is another program's window: the preview is the
+    // top of our own tree.
+    const bool topLevel = record->Parent == nullptr || !record->ParentIsOurs;
+    if (!topLevel || record->Destroying) continue;
+    if (PostMessageA(record->Handle, WM_CLOSE, 0, 0)) asked += 1;
+  }
+  if (asked == 0) std::exit(0);
+}
+
+}  // namespace
+
+// Creates the pipe, installs the handlers and watches the pipe.
+int InstallTerminationSignals() {
+  if (g_Termination.ReadEnd >= 0) return 1;
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return 0;
+  g_Termination.ReadEnd = ends[0];
+  g_Termination.WriteEnd = ends[1];
+  g_Termination.Owner = getpid();
+
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  // Interrupted reads and writes elsewhere carry on; the loop's poll returns
+  // early either way and finds the pipe readable.
+  action.sa_flags = SA_RESTART;
+  int installed = 1;
+  for (int signalNumber : kTerminationSignals) {
+    if (sigaction(signalNumber, &action, nullptr) != 0) installed = 0;
+  }
+  if (!WatchDescriptorInMessageLoop(g_Termination.ReadEnd, CloseEverythingOnRequest, nullptr)) installed = 0;
+  return installed;
+}
+
+// The pipe's read end, or -1.
+int TerminationSignalDescriptor() { return g_Termination.ReadEnd; }
+
+// Empties the pipe; true when anything was in it.
+bool TakeTerminationRequest() {
+  if (g_Termination.ReadEnd < 0) return false;
+  bool requested = false;
+  char bytes[64];
+  for (;;) {
+    ssize_t n = read(g_Termination.ReadEnd, bytes, sizeof bytes);
+    if (n > 0) {
+      requested = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return requested;
+  }
+}
