@@ -10,16 +10,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr UINT kPipeCheckPeriodMs = 50;
 
 struct TerminationState {
   int ReadEnd = -1;
   int WriteEnd = -1;
   pid_t Owner = 0;  // the process that installed the handlers
+  std::uintptr_t CheckTimer = 0;
 };
 
 TerminationState g_Termination;
@@ -54,11 +57,28 @@ void CloseEverythingOnRequest(int, void*) {
   if (asked == 0) std::exit(0);
 }
 
+// Looks at the pipe from a thread timer, for a loop that never waits.
+// NOTE: the loop runs the watch callbacks only inside its wait, and the
+// saver's loop does not wait while a frame takes longer than its 1 ms timer
+// (a due timer is always there); timers take turns, so this one still fires.
+void CALLBACK CheckPipeOnTimer(HWND, UINT, std::uintptr_t, DWORD) {
+  CloseEverythingOnRequest(g_Termination.ReadEnd, nullptr);
+}
+
 }  // namespace
 
 // Creates the pipe, installs the handlers and watches the pipe.
 int InstallTerminationSignals() {
-  if (g_Termination.ReadEnd >= 0) return 1;
+  if (g_Termination.ReadEnd >= 0) {
+    if (g_Termination.Owner == getpid()) return 1;
+    // A forked child that wants the handlers for itself gets a pipe of its
+    // own: the inherited one is the parent's.
+    UnwatchDescriptorInMessageLoop(g_Termination.ReadEnd);
+    close(g_Termination.ReadEnd);
+    close(g_Termination.WriteEnd);
+    KillTimer(nullptr, g_Termination.CheckTimer);
+    g_Termination.ReadEnd = g_Termination.WriteEnd = -1;
+  }
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return 0;
   g_Termination.ReadEnd = ends[0];
@@ -76,6 +96,8 @@ int InstallTerminationSignals() {
     if (sigaction(signalNumber, &action, nullptr) != 0) installed = 0;
   }
   if (!WatchDescriptorInMessageLoop(g_Termination.ReadEnd, CloseEverythingOnRequest, nullptr)) installed = 0;
+  g_Termination.CheckTimer = SetTimer(nullptr, 0, kPipeCheckPeriodMs, CheckPipeOnTimer);
+  if (g_Termination.CheckTimer == 0) installed = 0;
   return installed;
 }
 
