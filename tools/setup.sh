@@ -12,6 +12,7 @@ packages=(
   valgrind
   libxfixes-dev
   locales
+  xscreensaver desktop-file-utils libxml2-utils groff-base man-db dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do
