@@ -11,7 +11,6 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick
   valgrind
   libxfixes-dev
-  libxfixes-dev
   locales
   xscreensaver desktop-file-utils libxml2-utils groff-base man-db dpkg-dev
 )
