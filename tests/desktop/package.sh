@@ -1,0 +1,89 @@
+# The Debian package, built with CPack from this build tree and unpacked into
+# a temporary root: every file where it belongs, dependencies that name the
+# packages of the libraries the executables load, a man page that renders,
+# a desktop entry and a hack description that their tools accept and that
+# name what the package installs.
+source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
+
+out="$ZORVANE_SCRATCH/package"
+root="$ZORVANE_SCRATCH/root"
+mkdir -p "$out" "$root"
+if ! cpack -G DEB --config "$ZORVANE_BINARY_DIR/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
+  cat "$out/cpack.log"
+  fail "cpack builds the package"
+  finish
+  exit
+fi
+deb=$(ls "$out"/*.deb 2>/dev/null | head -n 1)
+check "cpack makes a .deb" test -n "$deb"
+dpkg-deb -x "$deb" "$root"
+
+for file in usr/bin/zorvane usr/bin/zorvane-hack; do
+  check "$file is an executable" test -x "$root/$file"
+done
+for file in usr/share/xscreensaver/config/zorvane-hack.xml usr/share/man/man6/zorvane.6 \
+            usr/share/applications/zorvane-settings.desktop \
+            usr/share/icons/hicolor/32x32/apps/zorvane.png usr/share/icons/hicolor/64x64/apps/zorvane.png; do
+  check "$file is in the package" test -s "$root/$file"
+done
+for size in 32 64; do
+  geometry=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/zorvane.png" 2>/dev/null)
+  check "the ${size}x${size} icon is a ${size}x${size} image ($geometry)" test "$geometry" = "${size}x${size}"
+done
+
+# The packaged programs are the built ones: the front execs the saver from
+# its own directory, which answers a preview without a window with 255.
+"$root/usr/bin/zorvane-hack" --bogus 2>"$out/usage.txt"
+check "the packaged zorvane-hack refuses unknown words with 1" test $? = 1
+check "... and says how to use it" grep -q -- "--window-id" "$out/usage.txt"
+"$root/usr/bin/zorvane" /p 0 2>/dev/null
+check "the packaged zorvane answers a preview without a window with 255" test $? = 255
+
+info=$(dpkg-deb -I "$deb")
+depends=$(sed -n 's/^ Depends: //p' <<<"$info")
+echo "Depends: $depends"
+depends_names=$(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }')
+check "the package is for this machine's architecture" grep -q "^ Architecture: $(dpkg --print-architecture)$" <<<"$info"
+check "it depends on a GL driver" grep -q "libgl1-mesa-dri" <<<"$depends"
+# Every library an executable loads comes from a package that Depends names.
+for program in zorvane zorvane-hack; do
+  for library in $(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')
+    owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1)
+    [ -n "$owner" ] || owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1)
+    check "$program's $library (from ${owner:-?}) is in Depends" \
+      bash -c '[ -n "$1" ] && grep -qxF -- "$1" <<<"$2"' _ "$owner" "$depends_names"
+  done
+done
+
+man_page="$root/usr/share/man/man6/zorvane.6"
+warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
+check "the man page renders without warnings ${warnings:+($warnings)}" test -z "$warnings"
+rendered=$(MANWIDTH=80 man -l "$man_page" 2>"$out/man.err" | col -b)
+check "man shows it without errors" test ! -s "$out/man.err"
+for section in NAME SYNOPSIS DESCRIPTION SIGNALS "EXIT STATUS" FILES ENVIRONMENT; do
+  check "the man page has its $section section" grep -q "^$section" <<<"$rendered"
+done
+check "whatis finds both programs in NAME" \
+  bash -c 'lexgrog "$1" | grep -q "\"zorvane -" && lexgrog "$1" | grep -q "\"zorvane-hack -"' _ "$man_page"
+
+desktop="$root/usr/share/applications/zorvane-settings.desktop"
+if command -v desktop-file-validate >/dev/null; then
+  report=$(desktop-file-validate "$desktop" 2>&1)
+  check "the desktop entry validates ${report:+($report)}" test -z "$report"
+else
+  echo "note: desktop-file-validate is not installed (desktop-file-utils); the entry is not validated"
+fi
+read -r exec_program exec_mode <<<"$(sed -n 's/^Exec=//p' "$desktop")"
+check "the desktop entry opens the packaged configuration dialog ($exec_program $exec_mode)" \
+  test -x "$root/usr/bin/$exec_program" -a "$exec_mode" = /c
+check "its icon is the packaged one" test -s "$root/usr/share/icons/hicolor/64x64/apps/$(sed -n 's/^Icon=//p' "$desktop").png"
+
+xml="$root/usr/share/xscreensaver/config/zorvane-hack.xml"
+check "the hack description is well-formed XML" xmllint --noout "$xml"
+# xscreensaver-settings finds a description by the hack's file name.
+check "it describes the hack by its file name" \
+  test "$(xmllint --xpath 'string(/screensaver/@name)' "$xml")" = zorvane-hack
+check "it starts the hack with --root" test "$(xmllint --xpath 'string(/screensaver/command/@arg)' "$xml")" = --root
+check "its description points at the configuration dialog" grep -q "zorvane /c" "$xml"
+finish
