@@ -2,11 +2,9 @@
 
 #include "platform/win32/win32.h"
 #include "scene/saver_settings.h"
+#include "settings/number_text.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
-#include <climits>
 #include <cstring>
 
 namespace {
@@ -15,96 +13,6 @@ constexpr const char* SettingsFileName = "zorvane.ini";
 constexpr const char* SettingsSection = "ZorvaneSaver";
 // Every value is read into a buffer of this size: at most 259 characters.
 constexpr DWORD ValueBufferSize = 260;
-
-// The blanks that formatted input skips before a number (the C locale's).
-bool IsScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Scans an integer the way "%d" does: blanks, an optional sign, decimal
-// digits up to the first other character. A number beyond the range of int
-// gives the nearest end of the range.
-bool ScanInteger(const char* text, int& value) {
-  const char* p = text;
-  while (IsScanSpace(*p)) ++p;
-  bool negative = *p == '-';
-  if (*p == '+' || *p == '-') ++p;
-  if (!IsDigit(*p)) return false;
-  constexpr long long Limit = static_cast<long long>(INT_MAX) + 1;
-  long long magnitude = 0;
-  for (; IsDigit(*p); ++p) magnitude = std::min(magnitude * 10 + (*p - '0'), Limit);
-  long long result = negative ? -magnitude : std::min<long long>(magnitude, INT_MAX);
-  value = static_cast<int>(result);
-  return true;
-}
-
-// Scans a float the way "%f" does: blanks, an optional sign, digits with an
-// optional point, an optional exponent ("e" that is not followed by digits is
-// not part of the number). Always in the C locale, never the user's. A number
-// beyond the range of float gives the largest float of its sign, one too
-// small for it gives zero; no text makes an infinity or a NaN.
-bool ScanFloat(const char* text, float& value) {
-  const char* p = text;
-  while (IsScanSpace(*p)) ++p;
-  bool negative = *p == '-';
-  if (*p == '+' || *p == '-') ++p;
-  const char* number = p;
-  // The power of ten of the first nonzero digit, for a number out of range.
-  long leadingPower = 0;
-  bool seenNonzero = false;
-  long integerDigits = 0;
-  for (; IsDigit(*p); ++p, ++integerDigits) {
-    if (*p != '0' && !seenNonzero) {
-      seenNonzero = true;
-      leadingPower = -integerDigits;
-    }
-  }
-  if (seenNonzero) leadingPower += integerDigits - 1;
-  long fractionDigits = 0;
-  if (*p == '.') {
-    for (++p; IsDigit(*p); ++p) {
-      ++fractionDigits;
-      if (*p != '0' && !seenNonzero) {
-        seenNonzero = true;
-        leadingPower = -fractionDigits;
-      }
-    }
-  }
-  if (integerDigits + fractionDigits == 0) return false;
-  const char* end = p;
-  long exponent = 0;
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    bool negativeExponent = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
-    if (IsDigit(*q)) {
-      for (; IsDigit(*q); ++q) exponent = std::min(exponent * 10 + (*q - '0'), 100000L);
-      if (negativeExponent) exponent = -exponent;
-      end = q;
-    }
-  }
-  float magnitude = 0.0f;
-  auto [stop, error] = std::from_chars(number, end, magnitude, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    magnitude = (leadingPower + exponent > 0) ? FLT_MAX : 0.0f;
-  } else if (error != std::errc() || stop != end) {
-    return false;
-  }
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-// Formats a number as "%f" does in the C locale: six decimals, no exponent.
-void FormatFixed(double number, char* text, std::size_t size) {
-  auto [end, error] = std::to_chars(text, text + size - 1, number, std::chars_format::fixed, 6);
-  *(error == std::errc() ? end : text) = '\0';
-}
-
-// Formats an integer as "%d" does.
-void FormatInteger(int number, char* text, std::size_t size) {
-  auto [end, error] = std::to_chars(text, text + size - 1, number);
-  *(error == std::errc() ? end : text) = '\0';
-}
 
 bool IsDeltaAngle(const SettingsKey& key) { return key.Field == &SaverSettings.DeltaAngle; }
 
