@@ -1,0 +1,27 @@
+# SIGTERM, SIGINT and SIGHUP end the configuration dialog as its Cancel
+# does: the dialog goes, the exit code is 2, and the settings are stored at
+# exit with what the file held (nothing from the dialog's controls).
+source "$ZORVANE_SOURCE_DIR/tests/desktop/desktop_lib.sh"
+
+title="Zorvane OpenGL Screen Saver Configuration"
+for signal in TERM INT HUP; do
+  mkdir -p "$XDG_CONFIG_HOME"
+  printf '[ZorvaneSaver]\r\nNumParticles=321\r\n' >"$settings_file"
+  "$saver" /c &
+  saver_pid=$!
+  dialog=
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  check "SIG$signal: the dialog appears" test -n "$dialog"
+  sleep 0.5
+  kill -"$signal" "$saver_pid"
+  await_saver 5
+  check "SIG$signal: the dialog ends with Cancel's 2 (exit: $outcome)" test "$outcome" = 2
+  [ "$outcome" = running ] && { kill -KILL "$saver_pid"; wait "$saver_pid" 2>/dev/null; }
+  check "SIG$signal: the dialog is gone" test -z "$(xdotool search --name "^$title\$" 2>/dev/null)"
+  check "SIG$signal: the settings are stored as the file held them" test "$(setting NumParticles)" = 321
+done
+finish
