@@ -22,6 +22,8 @@ for signal in TERM INT HUP; do
   check "SIG$signal: the dialog ends with Cancel's 2 (exit: $outcome)" test "$outcome" = 2
   [ "$outcome" = running ] && { kill -KILL "$saver_pid"; wait "$saver_pid" 2>/dev/null; }
   check "SIG$signal: the dialog is gone" test -z "$(xdotool search --name "^$title\$" 2>/dev/null)"
-  check "SIG$signal: the settings are stored as the file held them" test "$(setting NumParticles)" = 321
+  # The file held one key; a store writes the whole record.
+  check "SIG$signal: the settings are stored" test -n "$(setting CameraAngle)"
+  check "SIG$signal: ... with the value the file held" test "$(setting NumParticles)" = 321
 done
 finish
