@@ -1,0 +1,28 @@
+// The FLTK widgets that stand in for the platform's dialog controls, and the
+// dialog's top-level window.
+#pragma once
+
+#include "platform/dialogs/dialog_records.h"
+
+#include <FL/Fl_Double_Window.H>
+
+// The dialog's top-level window: turns Enter, Escape and the close box into
+// the dialog manager's answers.
+class DialogWindow : public Fl_Double_Window {
+ public:
+  DialogWindow(int x, int y, int width, int height, DialogRecord& dialog);
+  int handle(int event) override;
+
+ private:
+  DialogRecord& m_dialog;
+  int m_pendingKey = 0;  // Enter or Escape while it is down
+};
+
+// Creates the widget of one template item inside the current group (the
+// dialog's window), sized in pixels from the item's dialog units, and stores
+// it in `control`.
+void CreateControlWidget(DialogControl& control, const DialogItemTemplate& item, const DialogRecord& dialog);
+
+// Caption text as FLTK labels take it: its symbol prefix '@' doubled so that
+// it shows as itself.
+std::string FltkLabelText(const std::string& text);

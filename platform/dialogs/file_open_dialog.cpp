@@ -1,0 +1,60 @@
+// The file-open dialog on FLTK's file chooser (its own widgets, so it needs
+// no desktop toolkit).
+#include "platform/dialogs/file_open_dialog.h"
+
+#include "platform/dialogs/dialog_display.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_File_Chooser.H>
+#include <FL/filename.H>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
+  if (request == nullptr || request->lpstrFile == nullptr || request->nMaxFile == 0) return FALSE;
+  if (!OpenDialogDisplay()) return FALSE;
+
+  char start[FL_PATH_MAX];
+  const char* folder = request->lpstrInitialDir != nullptr && *request->lpstrInitialDir ? request->lpstrInitialDir
+                                                                                         : ".";
+  fl_filename_absolute(start, sizeof start, folder);
+  if (request->lpstrFile[0] != '\0') {
+    std::strncat(start, "/", sizeof start - std::strlen(start) - 1);
+    std::strncat(start, request->lpstrFile, sizeof start - std::strlen(start) - 1);
+  }
+  const std::string filter = FileChooserFilter(request->lpstrFilter);
+  const int type = (request->Flags & OFN_FILEMUSTEXIST) != 0 ? Fl_File_Chooser::SINGLE : Fl_File_Chooser::CREATE;
+  Fl_File_Chooser chooser(start, filter.empty() ? nullptr : filter.c_str(), type,
+                          request->lpstrTitle != nullptr ? request->lpstrTitle : "Open");
+  chooser.preview(0);
+  if (request->nFilterIndex > 0) chooser.filter_value(static_cast<int>(request->nFilterIndex) - 1);
+  chooser.show();
+  while (chooser.shown()) Fl::wait();
+  const char* chosen = chooser.value();
+  if (chosen == nullptr || *chosen == '\0') return FALSE;
+
+  char path[FL_PATH_MAX];
+  fl_filename_absolute(path, sizeof path, chosen);
+  std::string full = path;
+  const char* name = fl_filename_name(path);
+  if (request->lpstrDefExt != nullptr && *request->lpstrDefExt != '\0' && std::strchr(name, '.') == nullptr) {
+    full += '.';
+    full += request->lpstrDefExt;
+  }
+  if (full.size() + 1 > request->nMaxFile) return FALSE;
+  std::memcpy(request->lpstrFile, full.c_str(), full.size() + 1);
+
+  const std::size_t nameOffset = full.rfind('/') + 1;
+  const std::size_t dot = full.rfind('.');
+  request->nFileOffset = static_cast<WORD>(nameOffset);
+  request->nFileExtension = static_cast<WORD>(dot != std::string::npos && dot >= nameOffset ? dot + 1 : 0);
+  if (request->lpstrFileTitle != nullptr && request->nMaxFileTitle > 0) {
+    const std::string title = full.substr(nameOffset);
+    const std::size_t length = std::min<std::size_t>(title.size(), request->nMaxFileTitle - 1);
+    std::memcpy(request->lpstrFileTitle, title.data(), length);
+    request->lpstrFileTitle[length] = '\0';
+  }
+  return TRUE;
+}
