@@ -8,13 +8,15 @@
 // outlives every destructor here.
 
 #include "framework/helix_saver_wnd.h"
+#include "settings/helix_saver_dlg.h"
 
 // Seeds the random generator and reads the settings; at exit it stores them
 // and frees the scene's buffers.
 CHelixSaverWnd theSaverWnd;
 
-// theSaverDlg, the program's CHelixSaverDlg, is defined here, right after
-// theSaverWnd and before the anchor.
+// The configuration dialog object; its window exists only while the
+// configuration mode runs the dialog.
+CHelixSaverDlg theSaverDlg;
 
 // Every executable of the application library is linked with an undefined
 // reference to this symbol (framework/CMakeLists.txt), which pulls this unit

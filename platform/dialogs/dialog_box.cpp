@@ -67,6 +67,7 @@ void BuildDialog(DialogRecord& dialog, const DialogTemplate& dialogTemplate) {
                          ? dialogTemplate.PointSize
                          : 8;
   dialog.Font = MeasureDialogFont(points);
+  dialog.Font.Base.X = CaptionFittingBaseX(dialogTemplate, dialog.Font);
   dialog.Title = dialogTemplate.Title != nullptr ? dialogTemplate.Title : "";
 
   const DialogBaseUnits base = dialog.Font.Base;

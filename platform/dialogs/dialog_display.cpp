@@ -52,7 +52,7 @@ DialogFont MeasureDialogFont(int points) {
   int alphabet = static_cast<int>(fl_width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") + 0.5);
   font.Base.X = AverageCharWidth(alphabet);
   font.Base.Y = fl_height();
-  if (font.Base.X < 1) font.Base.X = 1;
+  if (font.Base.X < 1.0) font.Base.X = 1.0;
   if (font.Base.Y < 1) font.Base.Y = 1;
   return font;
 }

@@ -17,7 +17,9 @@ int FontPixelSize(int points, int dpi) { return MulDivRounded(points, dpi, 72); 
 
 int AverageCharWidth(int alphabetWidth) { return (alphabetWidth / 26 + 1) / 2; }
 
-int DialogUnitsToPixelsX(int units, DialogBaseUnits base) { return MulDivRounded(units, base.X, 4); }
+int DialogUnitsToPixelsX(int units, DialogBaseUnits base) {
+  return static_cast<int>(std::lround(units * base.X / 4.0));
+}
 
 int DialogUnitsToPixelsY(int units, DialogBaseUnits base) { return MulDivRounded(units, base.Y, 8); }
 

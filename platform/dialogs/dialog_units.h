@@ -8,9 +8,10 @@
 // the dialog's font, and with it every control, in proportion.
 constexpr int BaseDotsPerInch = 96;
 
-// The font's base units in pixels: its average character width and height.
+// The font's base units in pixels: its average character width (which may
+// be widened so that a template's captions fit, hence fractional) and height.
 struct DialogBaseUnits {
-  int X;
+  double X;
   int Y;
 };
 
@@ -27,7 +28,8 @@ int FontPixelSize(int points, int dpi);
 // rounds it.
 int AverageCharWidth(int alphabetWidth);
 
-// Converts a horizontal or vertical distance in dialog units to pixels.
+// Converts a horizontal or vertical distance in dialog units to pixels,
+// rounded to the nearest pixel.
 int DialogUnitsToPixelsX(int units, DialogBaseUnits base);
 int DialogUnitsToPixelsY(int units, DialogBaseUnits base);
 

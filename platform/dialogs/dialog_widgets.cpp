@@ -12,6 +12,8 @@
 #include <FL/Fl_Slider.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -139,6 +141,32 @@ class IconWidget : public Fl_Widget {
 
 }  // namespace
 
+double CaptionFittingBaseX(const DialogTemplate& dialogTemplate, const DialogFont& font) {
+  double baseX = font.Base.X;
+  fl_font(FL_HELVETICA, font.PixelSize);
+  for (int i = 0; i < dialogTemplate.ItemCount; ++i) {
+    const DialogItemTemplate& item = dialogTemplate.Items[i];
+    if (item.Text == nullptr || *item.Text == '\0' || item.Width <= 0) continue;
+    // Room a control needs beside its caption, in pixels.
+    double beside = 0;
+    switch (ControlKindOf(item)) {
+      case ControlKind::Label:
+        break;
+      case ControlKind::CheckBox:
+        beside = font.PixelSize + 6;  // the box and the gaps around it
+        break;
+      case ControlKind::GroupBox:
+        beside = 2 * font.Base.X + 2;  // the indent on both sides
+        break;
+      default:
+        continue;
+    }
+    const double needed = fl_width(item.Text) + beside;
+    baseX = std::max(baseX, 4.0 * needed / item.Width);
+  }
+  return baseX;
+}
+
 std::string FltkLabelText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -186,7 +214,7 @@ void CreateControlWidget(DialogControl& control, const DialogItemTemplate& item,
   Fl_Widget* widget = nullptr;
   switch (control.Kind) {
     case ControlKind::GroupBox:
-      widget = new GroupBoxWidget(x, y, w, h, control, base.X);
+      widget = new GroupBoxWidget(x, y, w, h, control, static_cast<int>(base.X));
       break;
     case ControlKind::CheckBox: {
       auto* check = new CheckBoxWidget(x, y, w, h, true);

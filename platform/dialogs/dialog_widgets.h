@@ -23,6 +23,11 @@ class DialogWindow : public Fl_Double_Window {
 // it in `control`.
 void CreateControlWidget(DialogControl& control, const DialogItemTemplate& item, const DialogRecord& dialog);
 
+// The horizontal base unit at which every caption of the template fits its
+// control in the dialog's font: the font's own, or wider where the stand-in
+// font sets a caption wider than the template's face did.
+double CaptionFittingBaseX(const DialogTemplate& dialogTemplate, const DialogFont& font);
+
 // Caption text as FLTK labels take it: its symbol prefix '@' doubled so that
 // it shows as itself.
 std::string FltkLabelText(const std::string& text);

@@ -1,0 +1,54 @@
+// CScreenSaverDlg, g_pSaverDlg and the dialog bridge.
+#include "framework/screen_saver_dlg.h"
+
+#include "framework/screen_saver_wnd.h"
+
+constinit CScreenSaverDlg* g_pSaverDlg = nullptr;
+
+DEFINE_RUNTIME_CLASS(CScreenSaverDlg, CDialog)
+
+// The whole of the dialog object's map: it does not chain to the class
+// library's maps, so a message without an entry answers 0.
+const MessageMap* CScreenSaverDlg::ClassMessageMap() {
+  static constexpr MessageMapEntry entries[] = {
+      MapMessage<WM_NCDESTROY, &CScreenSaverDlg::OnNcDestroy>(),
+      MapMessage<WM_CREATE, &CScreenSaverDlg::OnCreate>(),
+      MapCommand<IDOK, &CScreenSaverDlg::OnOK>(),
+      MapCommand<IDCANCEL, &CScreenSaverDlg::OnCancel>(),
+  };
+  static constexpr MessageMap map{nullptr, entries};
+  return &map;
+}
+
+// Registers the one dialog object.
+CScreenSaverDlg::CScreenSaverDlg() { g_pSaverDlg = this; }
+
+// Clears the registration.
+CScreenSaverDlg::~CScreenSaverDlg() { g_pSaverDlg = nullptr; }
+
+// Not handled: the dialog manager does its default processing.
+LRESULT CScreenSaverDlg::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+
+// Reloads the settings, then fills the controls.
+BOOL CScreenSaverDlg::OnInitDialog() {
+  // The settings belong to the saver window object, which exists even when
+  // no saver window is shown.
+  if (g_pSaverWnd != nullptr) g_pSaverWnd->LoadSettings();
+  return CDialog::OnInitDialog();
+}
+
+// The default processing; -1 refuses creation.
+int CScreenSaverDlg::OnCreate(LPCREATESTRUCT) { return Default() == -1 ? -1 : 0; }
+
+// Attaches the dialog at its first message and hands it every message.
+INT_PTR SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+  CScreenSaverDlg* const dialog = g_pSaverDlg;
+  if (dialog == nullptr) return FALSE;
+  if (dialog->m_hWnd == nullptr) dialog->Attach(hDlg);
+  if (message == WM_INITDIALOG) {
+    // Initialisation never reaches the message map.
+    auto* bound = static_cast<CDialog*>(AfxDynamicDownCast(&CDialog::RuntimeClassRecord, CWnd::FromHandlePermanent(hDlg)));
+    return bound != nullptr ? bound->OnInitDialog() : TRUE;
+  }
+  return AfxCallWndProc(dialog, dialog->m_hWnd, message, wParam, lParam);
+}
