@@ -8,6 +8,7 @@
 #include "settings/number_text.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstring>
 
@@ -63,6 +64,14 @@ double EditNumber(const CEdit& edit) {
   double number = 0.0;
   ScanDouble(text, number);
   return number;
+}
+
+// Rounds to a float field; a number beyond a float's range is held at its
+// largest value of that sign, as the settings file's reader does.
+float ToSingle(double number) {
+  if (number > FLT_MAX) return FLT_MAX;
+  if (number < -FLT_MAX) return -FLT_MAX;
+  return static_cast<float>(number);
 }
 
 // A count truncated toward zero; numbers beyond an int are held at its ends.
@@ -174,12 +183,12 @@ void CHelixSaverDlg::LoadControls() {
 // Reads the controls back into the record, then stores the settings.
 void CHelixSaverDlg::SaveControls() {
   SaverSettingsRecord& s = SaverSettings;
-  s.Rotation = static_cast<float>(EditNumber(m_RotationEdit));
-  s.DeltaAngle = static_cast<float>(EditNumber(m_DeltaAngleEdit) * static_cast<double>(DegreesToRadians));
-  s.CameraAngle = static_cast<float>(EditNumber(m_CameraAngleEdit) * static_cast<double>(DegreesToRadians));
+  s.Rotation = ToSingle(EditNumber(m_RotationEdit));
+  s.DeltaAngle = ToSingle(EditNumber(m_DeltaAngleEdit) * static_cast<double>(DegreesToRadians));
+  s.CameraAngle = ToSingle(EditNumber(m_CameraAngleEdit) * static_cast<double>(DegreesToRadians));
   s.NumParticles = TruncatedCount(EditNumber(m_NumParticlesEdit));
-  s.MinParticleSize = static_cast<float>(EditNumber(m_MinSizeEdit));
-  s.MaxParticleSize = static_cast<float>(EditNumber(m_MaxSizeEdit));
+  s.MinParticleSize = ToSingle(EditNumber(m_MinSizeEdit));
+  s.MaxParticleSize = ToSingle(EditNumber(m_MaxSizeEdit));
   s.ChromaDepthMode = Ticked(m_ChromaDepthCheck);
   s.AnimateRotation = Ticked(m_AnimateRotationCheck);
   s.RotationAnimationSpeed = m_RotationSpeedSlider.GetPos();

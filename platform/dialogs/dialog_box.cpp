@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/dialog_records.h"
 #include "platform/dialogs/dialog_widgets.h"
+#include "platform/x11/termination_signals.h"
 #include "platform/x11/x11_connection.h"
 
 #include <FL/Fl.H>
@@ -48,6 +49,20 @@ void WindowCallback(Fl_Widget*, void* data) {
   } else {
     PressCloseBox(dialog);
   }
+}
+
+// A termination signal closes the dialogs as their close boxes would.
+void TerminationPipeReadable(FL_SOCKET, void*) {
+  if (TakeTerminationRequest()) RequestEveryDialogEnd();
+}
+
+// Has FLTK's loop watch the termination signals' pipe, once.
+void WatchTerminationSignals() {
+  static bool watching = false;
+  const int descriptor = TerminationSignalDescriptor();
+  if (watching || descriptor < 0) return;
+  Fl::add_fd(descriptor, FL_READ, TerminationPipeReadable);
+  watching = true;
 }
 
 // The first control that takes the focus with Tab: visible, enabled, a tab stop.
@@ -124,6 +139,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
                                 LPARAM initParam) {
   if (dialogTemplate == nullptr || !OpenDialogDisplay()) return -1;
   InstallDialogWindowOps();
+  WatchTerminationSignals();
 
   DialogRecord dialog;
   dialog.Owner = owner;
@@ -138,6 +154,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
   for (const auto& control : dialog.Controls) control->Dialog = dialog.Handle;
   MarkTransientFor(xid, owner);
   RegisterDialog(&dialog);
+  if (EndRequested()) PostMessageA(dialog.Handle, WM_CLOSE, 0, 0);
 
   DialogControl* focus = FirstTabStop(dialog);
   const INT_PTR setFocus = proc != nullptr ? proc(dialog.Handle, WM_INITDIALOG,

@@ -56,6 +56,11 @@ void RemoveDialog(DialogRecord* dialog);
 DialogRecord* FindDialog(HWND handle);
 DialogControl* FindControl(HWND handle);
 
+// Asks every running dialog to close (WM_CLOSE) and every box or chooser
+// shown from one to go away; EndRequested then stays true.
+void RequestEveryDialogEnd();
+bool EndRequested();
+
 // A fresh control handle.
 HWND NewControlHandle();
 

@@ -20,6 +20,7 @@ std::vector<DialogRecord*>& RunningDialogs() {
 }
 
 std::uint32_t g_nextControlHandle = 0x20000000u;
+bool g_endRequested = false;
 
 // The dialog a handle belongs to: the dialog itself or a control's dialog.
 DialogRecord* DialogOf(HWND handle) {
@@ -125,6 +126,13 @@ DialogControl* FindControl(HWND handle) {
   }
   return nullptr;
 }
+
+void RequestEveryDialogEnd() {
+  g_endRequested = true;
+  for (DialogRecord* dialog : RunningDialogs()) Post(dialog->Handle, WM_CLOSE, 0, 0);
+}
+
+bool EndRequested() { return g_endRequested; }
 
 HWND NewControlHandle() { return HwndFromId(g_nextControlHandle++); }
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs/file_open_dialog.h"
 
 #include "platform/dialogs/dialog_display.h"
+#include "platform/dialogs/dialog_records.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
@@ -31,7 +32,8 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
   chooser.preview(0);
   if (request->nFilterIndex > 0) chooser.filter_value(static_cast<int>(request->nFilterIndex) - 1);
   chooser.show();
-  while (chooser.shown()) Fl::wait();
+  while (chooser.shown() && !EndRequested()) Fl::wait();
+  if (EndRequested()) return FALSE;  // the program is being ended
   const char* chosen = chooser.value();
   if (chosen == nullptr || *chosen == '\0') return FALSE;
 

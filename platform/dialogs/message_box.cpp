@@ -139,7 +139,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
     XSetTransientForHint(fl_display, fl_xid(&window), IdFromHwnd(top));
     X11ReleaseErrors();
   }
-  while (!done && window.shown()) Fl::wait();
+  while (!done && window.shown() && !EndRequested()) Fl::wait();
   window.hide();
   Fl::flush();
   return IDOK;
