@@ -31,6 +31,12 @@ class CWnd : public CObject {
 
   // The client rectangle of the attached window.
   BOOL GetClientRect(LPRECT rect) const;
+  // Sets the window's text.
+  void SetWindowText(LPCSTR text) { ::SetWindowTextA(m_hWnd, text); }
+  // Reads at most maxCount - 1 characters of the window's text, NUL-terminated.
+  int GetWindowText(LPSTR buffer, int maxCount) const { return ::GetWindowTextA(m_hWnd, buffer, maxCount); }
+  // Enables the window, or disables (greys out) it.
+  BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
 
   // The default processing of the message being handled.
   LRESULT Default();
