@@ -1,8 +1,13 @@
-// Entry point. The saver's modes arrive with the start-up code; until then
-// the program only says so.
-#include <cstdio>
+// The program's entry routine. The static objects (the settings record, the
+// saver window object, the dialog object) are already built when it runs:
+// the settings have been read and the random source seeded.
+#include "host/command_line.h"
+#include "host/saver_main.h"
+#include "platform/x11/termination_signals.h"
 
-int main() {
-  std::fputs("zorvane: the saver is not built yet\n", stderr);
-  return 0;
+int main(int, char**) {
+  // The run-time's own reading of the arguments is not used: the tail is read
+  // from the command line the way the display settings write it.
+  InstallTerminationSignals();
+  ExitProcess(static_cast<UINT>(SaverMain(GetModuleHandleA(nullptr), FindCommandTail())));
 }
