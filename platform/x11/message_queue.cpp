@@ -65,6 +65,7 @@ bool TakeFrom(std::vector<MSG>& queue, HWND filter, UINT filterMin, UINT filterM
 bool FetchMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove, bool wait) {
   ReserveQueues();
   for (;;) {
+    RunReadyWatches();
     PumpXEvents();
     if (TakeFrom(g_Queue.Posted, filter, filterMin, filterMax, remove, out)) return true;
     if (g_Queue.QuitPending && filter == nullptr && InRange(WM_QUIT, filterMin, filterMax)) {

@@ -68,33 +68,53 @@ void PumpXEvents() {
   }
 }
 
-// Blocks until X input, a watched descriptor or the deadline.
-void WaitForEventsUntil(std::int64_t deadlineNs) {
+namespace {
+
+// Polls the X connection (when withDisplay) and the watched descriptors for
+// at most timeout (null: no limit), then runs the callbacks of the watched
+// descriptors that are readable.
+void PollAndRunWatches(bool withDisplay, const timespec* timeout) {
   std::array<pollfd, kMaxWatches + 1> fds{};
   int count = 0;
-  if (Display* display = X11Display()) {
-    XFlush(display);  // the server must see our requests before we sleep
-    fds[count++] = {ConnectionNumber(display), POLLIN, 0};
+  if (withDisplay) {
+    if (Display* display = X11Display()) {
+      XFlush(display);  // the server must see our requests before we sleep
+      fds[count++] = {ConnectionNumber(display), POLLIN, 0};
+    }
   }
   const int firstWatch = count;
   // The callbacks may change the table, so work on a copy of it.
   std::array<Watch, kMaxWatches> watches = g_Wait.Watches;
   const int watchCount = g_Wait.WatchCount;
   for (int i = 0; i < watchCount; ++i) fds[count++] = {watches[i].Fd, POLLIN, 0};
-
-  timespec timeout{};
-  timespec* timeoutPointer = nullptr;
-  if (deadlineNs != std::numeric_limits<std::int64_t>::max()) {
-    std::int64_t remaining = deadlineNs - MonotonicNanoseconds();
-    if (remaining <= 0) return;
-    // ppoll takes nanoseconds: a wait of 0.3 ms is not rounded up to 1 ms.
-    timeout.tv_sec = static_cast<time_t>(remaining / 1000000000);
-    timeout.tv_nsec = static_cast<long>(remaining % 1000000000);
-    timeoutPointer = &timeout;
-  }
-  int ready = ppoll(fds.data(), static_cast<nfds_t>(count), timeoutPointer, nullptr);
+  if (count == 0) return;
+  int ready = ppoll(fds.data(), static_cast<nfds_t>(count), timeout, nullptr);
   if (ready <= 0) return;  // timeout, or a signal (EINTR): the caller looks again
   for (int i = 0; i < watchCount; ++i) {
     if (fds[firstWatch + i].revents != 0) watches[i].OnReadable(watches[i].Fd, watches[i].Context);
   }
+}
+
+}  // namespace
+
+// Runs the callbacks of the watched descriptors that are readable now,
+// without waiting: a loop kept busy by due timers never waits, and must still
+// hear them.
+void RunReadyWatches() {
+  if (g_Wait.WatchCount == 0) return;
+  const timespec now{};
+  PollAndRunWatches(false, &now);
+}
+
+// Blocks until X input, a watched descriptor or the deadline.
+void WaitForEventsUntil(std::int64_t deadlineNs) {
+  if (deadlineNs == std::numeric_limits<std::int64_t>::max()) {
+    PollAndRunWatches(true, nullptr);
+    return;
+  }
+  std::int64_t remaining = deadlineNs - MonotonicNanoseconds();
+  if (remaining <= 0) return;
+  // ppoll takes nanoseconds: a wait of 0.3 ms is not rounded up to 1 ms.
+  const timespec timeout{static_cast<time_t>(remaining / 1000000000), static_cast<long>(remaining % 1000000000)};
+  PollAndRunWatches(true, &timeout);
 }

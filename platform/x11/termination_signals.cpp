@@ -16,13 +16,11 @@
 namespace {
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr UINT kPipeCheckPeriodMs = 50;
 
 struct TerminationState {
   int ReadEnd = -1;
   int WriteEnd = -1;
   pid_t Owner = 0;  // the process that installed the handlers
-  std::uintptr_t CheckTimer = 0;
 };
 
 TerminationState g_Termination;
@@ -57,14 +55,6 @@ void CloseEverythingOnRequest(int, void*) {
   if (asked == 0) std::exit(0);
 }
 
-// Looks at the pipe from a thread timer, for a loop that never waits.
-// NOTE: the loop runs the watch callbacks only inside its wait, and the
-// saver's loop does not wait while a frame takes longer than its 1 ms timer
-// (a due timer is always there); timers take turns, so this one still fires.
-void CALLBACK CheckPipeOnTimer(HWND, UINT, std::uintptr_t, DWORD) {
-  CloseEverythingOnRequest(g_Termination.ReadEnd, nullptr);
-}
-
 }  // namespace
 
 // Creates the pipe, installs the handlers and watches the pipe.
@@ -76,7 +66,6 @@ int InstallTerminationSignals() {
     UnwatchDescriptorInMessageLoop(g_Termination.ReadEnd);
     close(g_Termination.ReadEnd);
     close(g_Termination.WriteEnd);
-    KillTimer(nullptr, g_Termination.CheckTimer);
     g_Termination.ReadEnd = g_Termination.WriteEnd = -1;
   }
   int ends[2];
@@ -96,8 +85,6 @@ int InstallTerminationSignals() {
     if (sigaction(signalNumber, &action, nullptr) != 0) installed = 0;
   }
   if (!WatchDescriptorInMessageLoop(g_Termination.ReadEnd, CloseEverythingOnRequest, nullptr)) installed = 0;
-  g_Termination.CheckTimer = SetTimer(nullptr, 0, kPipeCheckPeriodMs, CheckPipeOnTimer);
-  if (g_Termination.CheckTimer == 0) installed = 0;
   return installed;
 }
 
