@@ -9,6 +9,7 @@ packages=(
   libx11-dev libgl-dev libglx-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
   libfltk1.3-dev fonts-dejavu-core
   xvfb xauth xdotool x11-utils x11-apps imagemagick
+  x11-xserver-utils
   valgrind
   libxfixes-dev
   locales

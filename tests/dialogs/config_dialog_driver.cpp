@@ -1,0 +1,10 @@
+// Shows the configuration dialog the way the configuration mode does —
+// template 2003 under the dialog bridge, no owner — and exits with its
+// result, so that the static objects store the settings at exit as in the
+// program.
+#include "framework/screen_saver_dlg.h"
+
+int main() {
+  return static_cast<int>(
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2003), nullptr, SaverDlgBridge, 0));
+}
