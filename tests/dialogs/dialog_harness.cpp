@@ -1,6 +1,5 @@
 #include "tests/dialogs/dialog_harness.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <csignal>
@@ -100,27 +99,23 @@ void StopActions() {
 void RequestClose(HWND window) {
   // A child process plays the window manager: it waits, on a connection of
   // its own, until the dialog's window is viewable (the dialog's requests
-  // may not have reached the server yet), then sends the request.
+  // may not have reached the server yet), then sends the request with the
+  // tool the end-to-end tests use.
   if (fork() != 0) return;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) _exit(1);
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  const Window target = IdFromHwnd(window);
   for (int i = 0; i < 100; ++i) {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, target, &attributes) && attributes.map_state == IsViewable) break;
+    if (XGetWindowAttributes(display, IdFromHwnd(window), &attributes) && attributes.map_state == IsViewable) break;
     usleep(50000);
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = target;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, target, False, NoEventMask, &event);
   XCloseDisplay(display);
-  _exit(0);
+  const char* binaries = std::getenv("ZORVANE_BINARY_DIR");
+  const std::string tool = std::string(binaries != nullptr ? binaries : ".") + "/send_close_request";
+  const std::string id = std::to_string(IdFromHwnd(window));
+  execl(tool.c_str(), tool.c_str(), id.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
 }
 
 std::string ScratchDirectory(const std::string& name) {
