@@ -67,13 +67,7 @@ float SceneAspectRatio(const RECT& client) {
 // Everything not set here stays at GL's initial values, which the frame
 // composition relies on (black clear colour, smooth shading, modulate, no
 // fog, the viewport of the window as first made current).
-void SetUpScene(HWND window) {
-  LoadParticleImage();
-
-  RECT client{};
-  GetClientRect(window, &client);
-  const float aspect = SceneAspectRatio(client);
-
+void SetUpSceneState(float aspect) {
   glDisable(GL_LINE_SMOOTH);
   glDisable(GL_POINT_SMOOTH);
   glDisable(GL_POLYGON_SMOOTH);
@@ -101,6 +95,14 @@ void SetUpScene(HWND window) {
   glLightfv(GL_LIGHT0, GL_POSITION, position);
   glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+}
+
+void SetUpScene(HWND window) {
+  LoadParticleImage();
+
+  RECT client{};
+  GetClientRect(window, &client);
+  SetUpSceneState(SceneAspectRatio(client));
 
   AllocateBuffersForRun();
 }

@@ -25,6 +25,10 @@ void InitSceneOnWindow(HWND window);
 // the window's client area, light, and the buffers for NumParticles.
 void SetUpScene(HWND window);
 
+// The fixed GL state of the scene, its projection for the given aspect ratio
+// and its light, in the current context: SetUpScene's GL part.
+void SetUpSceneState(float aspect);
+
 // The projection's aspect ratio for a client rectangle: width over height,
 // 1 when the height is 0.
 float SceneAspectRatio(const RECT& client);

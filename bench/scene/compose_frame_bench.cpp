@@ -19,6 +19,7 @@
 #include "default_settings.h"
 #include "offscreen_gl.h"
 #include "scene/frame_composition.h"
+#include "scene/render_context.h"
 #include "scene/helix_types.h"
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
@@ -30,25 +31,8 @@ constexpr int ViewHeight = 720;
 
 // The fixed state of the saver's scene set-up, a soft round particle image
 // and the frame's model-view translation.
-void SetUpSceneState() {
-  glEnable(GL_LIGHTING);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(75, static_cast<float>(ViewWidth) / ViewHeight, 1, 256);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glEnable(GL_LIGHT0);
-  const GLfloat position[] = {1, 1, 0, 1}, ambient[] = {0.1f, 0.1f, 0.1f, 1}, diffuse[] = {1, 1, 1, 1};
-  glLightfv(GL_LIGHT0, GL_POSITION, position);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+void SetUpBenchScene() {
+  SetUpSceneState(static_cast<float>(ViewWidth) / ViewHeight);
   std::vector<unsigned char> spot(64 * 64 * 4);
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) {
@@ -83,7 +67,7 @@ bool PrepareGlScene(benchmark::State& state, const OffscreenGl& gl, int n) {
     state.SkipWithError("no Mesa context or no buffers");
     return false;
   }
-  SetUpSceneState();
+  SetUpBenchScene();
   return true;
 }
 
@@ -143,7 +127,7 @@ int RunFrames(int frames, int n, bool withGl) {
   } else {
     OffscreenGl gl(640, 480);
     if (!gl.Ready()) return 1;
-    SetUpSceneState();
+    SetUpBenchScene();
     for (int i = 0; i < frames; ++i) {
       ComposeFrame();
       glFinish();

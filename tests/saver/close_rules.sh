@@ -4,14 +4,9 @@
 # 4, or small ones adding up to 4, leave it running until the sum passes 4.
 source "$(dirname "$0")/saver_e2e_lib.sh"
 
-xlogo -geometry 100x100+0+0 &
-other_pid=$!
-other_window=
-for _ in $(seq 50); do
-  other_window=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
-  [ -n "$other_window" ] && break
-  sleep 0.1
-done
+make_parent_window 100x100+0+0
+other_pid=$parent_pid
+other_window=$parent
 trap 'kill $other_pid 2>/dev/null' EXIT
 
 # name | action | what follows: "closes", or "stays" and then the action

@@ -3,15 +3,8 @@
 # destroyed it ends with exit code 0 and the settings are stored.
 source "$(dirname "$0")/saver_e2e_lib.sh"
 
-xlogo -geometry 320x240+40+40 &
-parent_pid=$!
+make_parent_window
 trap 'kill $parent_pid 2>/dev/null' EXIT
-parent=
-for _ in $(seq 50); do
-  parent=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
-  [ -n "$parent" ] && break
-  sleep 0.1
-done
 [ -n "$parent" ] || { fail "a parent window to preview in"; finish; exit; }
 sleep 0.3
 

@@ -21,6 +21,21 @@ check() {  # check "what" command...
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
+# Starts xlogo as another program's window (to preview in, or to take the
+# focus) with the given geometry (320x240+40+40 by default); sets parent_pid
+# and parent (its decimal window id). False when it does not appear.
+make_parent_window() {
+  xlogo -geometry "${1:-320x240+40+40}" &
+  parent_pid=$!
+  parent=
+  for _ in $(seq 50); do
+    parent=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
+    [ -n "$parent" ] && break
+    sleep 0.1
+  done
+  [ -n "$parent" ]
+}
+
 # The first window of the saver's class, or nothing.
 find_saver_window() { xdotool search --class WindowsScreenSaverClass 2>/dev/null | head -n 1; }
 

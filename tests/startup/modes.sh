@@ -5,15 +5,8 @@ zorvane="$ZORVANE_BINARY_DIR/zorvane"
 driver="$zorvane"  # start_saver runs the real program with the words given
 dialog_title="Zorvane OpenGL Screen Saver Configuration"
 
-xlogo -geometry 320x240+40+40 &
-parent_pid=$!
+make_parent_window
 trap 'kill $parent_pid 2>/dev/null' EXIT
-parent=
-for _ in $(seq 50); do
-  parent=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
-  [ -n "$parent" ] && break
-  sleep 0.1
-done
 [ -n "$parent" ] || { fail "a window to preview in"; finish; exit; }
 
 # The dialog window of a running program, or nothing.
@@ -68,15 +61,7 @@ expect_full_screen() {
 expect_preview() {
   local words=$1
   kill "$parent_pid" 2>/dev/null; wait "$parent_pid" 2>/dev/null
-  xlogo -geometry 320x240+40+40 &
-  parent_pid=$!
-  parent=
-  for _ in $(seq 50); do
-    parent=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
-    [ -n "$parent" ] && break
-    sleep 0.1
-  done
-  if [ -z "$parent" ]; then fail "a window to preview in for '$words'"; return; fi
+  if ! make_parent_window; then fail "a window to preview in for '$words'"; return; fi
   words=${words//N/$parent}
   bash -c "exec \"$zorvane\" $words" &
   saver_pid=$!
