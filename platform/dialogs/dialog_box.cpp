@@ -4,7 +4,9 @@
 
 #include "platform/dialogs/dialog_records.h"
 #include "platform/dialogs/dialog_widgets.h"
+#include "platform/dialogs/control_kind.h"
 #include "platform/x11/termination_signals.h"
+#include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
 
 #include <FL/Fl.H>
@@ -120,6 +122,16 @@ void BuildDialog(DialogRecord& dialog, const DialogTemplate& dialogTemplate) {
   dialog.Window = std::move(window);
 }
 
+// The icon the dialog shows in its icon control, which the desktop shows for
+// its window too; null when it has none.
+LPCSTR DialogIconResource(const DialogTemplate& dialogTemplate) {
+  for (int i = 0; i < dialogTemplate.ItemCount; ++i) {
+    const DialogItemTemplate& item = dialogTemplate.Items[i];
+    if (ControlKindOf(item) == ControlKind::Icon && item.Text == nullptr) return MAKEINTRESOURCEA(item.TextResource);
+  }
+  return nullptr;
+}
+
 // Destroys the dialog: WM_DESTROY while its controls still exist, then the
 // controls, then WM_NCDESTROY, after which its handles name nothing.
 void DestroyDialog(DialogRecord& dialog) {
@@ -153,6 +165,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
   dialog.Handle = HwndFromId(static_cast<std::uint32_t>(xid));
   for (const auto& control : dialog.Controls) control->Dialog = dialog.Handle;
   MarkTransientFor(xid, owner);
+  SetX11WindowIcon(xid, DialogIconResource(*dialogTemplate));
   RegisterDialog(&dialog);
   if (EndRequested()) PostMessageA(dialog.Handle, WM_CLOSE, 0, 0);
 

@@ -189,9 +189,3 @@ HWND GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
-// An icon handle for a resource number. X windows draw no class icon here,
-// so the handle only stands for the resource.
-HICON LoadIconA(HINSTANCE, LPCSTR name) {
-  if (name == nullptr || !IS_INTRESOURCE(name)) return nullptr;
-  return reinterpret_cast<HICON>(0x00010000u + reinterpret_cast<std::uintptr_t>(name));
-}

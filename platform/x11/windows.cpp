@@ -6,6 +6,7 @@
 #include "platform/x11/painting.h"
 #include "platform/x11/timer_table.h"
 #include "platform/x11/window_table.h"
+#include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xatom.h>
@@ -143,6 +144,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   record->Enabled = (style & WS_DISABLED) == 0;
   record->Dc = DeviceContext{window, id, visual.WindowVisual, nullptr, 0, nullptr};
   StoreIdentity(id, windowClass->Name.c_str(), record->Title, !child && !fullScreen);
+  if (!child) SetX11WindowIcon(id, IconResourceOf(windowClass->Class.hIcon));
   AddWindowRecord(std::move(record));
   ApplyCursorState(FindWindowRecord(window));
 

@@ -47,6 +47,9 @@ check "the colour Animate box is greyed out ($greyed) beside an active one ($act
 greyed=$(darkest "$shots/defaults.png" $colour_slider)
 active=$(darkest "$shots/defaults.png" $particle_slider)
 check "the colour slider is greyed out ($greyed) beside an active one ($active)" test "$greyed" -gt "$active"
+# _NET_WM_ICON holds width, height and the pixels of each picture: 32 and 64.
+icon_sides=$(xprop -id "$window" -notype 32c _NET_WM_ICON 2>/dev/null | tr -d ' ' | cut -d= -f2 | cut -d, -f1,2)
+check "the dialog window carries the program's icon ($icon_sides)" test "$icon_sides" = 32,32
 xdotool key Return
 await_dialog 5
 check "Enter is OK: the dialog returns 1 ($outcome)" test "$outcome" = 1

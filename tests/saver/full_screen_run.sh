@@ -12,6 +12,8 @@ check "the window covers the screen" \
   bash -c 'grep -q "Absolute upper-left X:  0$" <<<"$1" && grep -q "Absolute upper-left Y:  0$" <<<"$1" &&
            grep -q "Width: 1280$" <<<"$1" && grep -q "Height: 720$" <<<"$1"' _ "$info"
 check "its title is \"Screen Saver\"" test "$(xdotool getwindowname "$saver_window")" = "Screen Saver"
+icon_sides=$(xprop -id "$saver_window" -notype 32c _NET_WM_ICON 2>/dev/null | tr -d ' ' | cut -d= -f2 | cut -d, -f1,2)
+check "it carries its class's icon ($icon_sides)" test "$icon_sides" = 32,32
 check "its class is WindowsScreenSaverClass" bash -c 'xprop -id "$1" WM_CLASS | grep -q "\"WindowsScreenSaverClass\""' _ "$saver_window"
 top=$(top_window)
 check "it is the top-most window" test "$((top))" = "$saver_window"

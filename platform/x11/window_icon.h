@@ -1,0 +1,14 @@
+// Window icons: the program's icon resources as the _NET_WM_ICON property
+// that desktops show in task bars and title bars.
+#pragma once
+
+#include "platform/win32/win32.h"
+
+#include <X11/Xlib.h>
+
+// The icon resource an icon handle of LoadIconA stands for, or null.
+LPCSTR IconResourceOf(HICON icon);
+
+// Gives the X window the icon resource's pictures at 32 and 64 pixels;
+// nothing when the resource has no pictures.
+void SetX11WindowIcon(Window window, LPCSTR iconResource);
