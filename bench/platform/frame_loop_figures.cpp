@@ -3,6 +3,7 @@
 // frames per second the saver's loop (tick, invalidate, paint, clear, swap)
 // reaches at 640x480 and full screen, and the time per message round trip.
 #include "platform/win32/win32.h"
+#include "tests/support/x11_driver/x11_driver.h"
 
 #include <GL/gl.h>
 
@@ -57,15 +58,7 @@ HWND MakeWindow(int width, int height, bool gl) {
   HWND window = CreateWindowExA(0, "FrameLoopFigures", "Screen Saver", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                                 nullptr, nullptr, nullptr, nullptr);
   if (window == nullptr || !gl) return window;
-  HDC dc = GetDC(window);
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.cColorBits = 24;
-  pfd.cDepthBits = 16;
-  SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
-  wglMakeCurrent(dc, wglCreateContext(dc));
+  x11_driver::MakeGlCurrentOn(window);
   return window;
 }
 

@@ -131,15 +131,7 @@ TEST_F(ForeignWindows, DrawingPreviewSurvivesItsParentGoingAway) {
   HWND child = CreateWindowExA(0, "ForeignDrawer", "Preview", WS_CHILD | WS_VISIBLE, 0, 0, 120, 90,
                                HwndFromId(static_cast<std::uint32_t>(parent)), nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
-  HDC dc = GetDC(child);
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.cColorBits = 24;
-  pfd.cDepthBits = 16;
-  ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
-  ASSERT_TRUE(wglMakeCurrent(dc, wglCreateContext(dc)));
+  ASSERT_TRUE(MakeGlCurrentOn(child));
   SetTimer(child, 1, 1, nullptr);
   ASSERT_TRUE(PumpUntil([] { return Drawer::Frames > 20; }, 3000));
   other.DestroyForeignWindow(parent);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/win32.h"
+#include "tests/support/x11_driver/x11_driver.h"
 
 #include <GL/gl.h>
 
@@ -179,15 +180,7 @@ TEST_F(FrameAllocation, FramesWithoutGlAllocateNothingAnywhere) {
 }
 
 TEST_F(FrameAllocation, FramesWithGlAllocateNothingInTheLayer) {
-  HDC dc = GetDC(m_Window);
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.cColorBits = 24;
-  pfd.cDepthBits = 16;
-  ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
-  ASSERT_TRUE(wglMakeCurrent(dc, wglCreateContext(dc)));
+  ASSERT_TRUE(x11_driver::MakeGlCurrentOn(m_Window));
   g_UseGl = true;
   CountFrames();
   g_UseGl = false;

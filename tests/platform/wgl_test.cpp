@@ -14,19 +14,6 @@ using namespace x11_driver;
 
 namespace {
 
-// The descriptor the saver asks for: RGBA, double buffer, 24 colour and 16
-// depth bits.
-PIXELFORMATDESCRIPTOR SaverDescriptor() {
-  PIXELFORMATDESCRIPTOR pfd{};
-  pfd.nSize = sizeof pfd;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  pfd.iPixelType = PFD_TYPE_RGBA;
-  pfd.cColorBits = 24;
-  pfd.cDepthBits = 16;
-  return pfd;
-}
-
 class Wgl : public ::testing::Test {
  protected:
   void SetUp() override {

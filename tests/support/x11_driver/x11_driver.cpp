@@ -165,4 +165,24 @@ std::string CommandOutput(const std::string& command) {
   return output;
 }
 
+PIXELFORMATDESCRIPTOR SaverDescriptor() {
+  PIXELFORMATDESCRIPTOR pfd{};
+  pfd.nSize = sizeof pfd;
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 24;
+  pfd.cDepthBits = 16;
+  return pfd;
+}
+
+bool MakeGlCurrentOn(HWND window) {
+  HDC dc = GetDC(window);
+  const PIXELFORMATDESCRIPTOR pfd = SaverDescriptor();
+  const int format = ChoosePixelFormat(dc, &pfd);
+  if (format == 0 || !SetPixelFormat(dc, format, &pfd)) return false;
+  HGLRC context = wglCreateContext(dc);
+  return context != nullptr && wglMakeCurrent(dc, context);
+}
+
 }  // namespace x11_driver

@@ -51,6 +51,14 @@ void ClearRecording();
 // under a name of its own; returns the name.
 std::string RegisterRecordingClass(const std::string& name);
 
+// The pixel format descriptor the saver asks for: RGBA, double buffer, 24
+// colour and 16 depth bits.
+PIXELFORMATDESCRIPTOR SaverDescriptor();
+
+// Puts a GL context with the saver's pixel format on the window, current on
+// this thread; false at the first step that fails.
+bool MakeGlCurrentOn(HWND window);
+
 // Another X client on the same server, for windows that are not ours.
 class RawXClient {
  public:
