@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the project needs are installed. As root it
+# Makes sure the Debian packages the project needs are installed: everything
+# that building, running, testing, packaging and the benchmarks use, on a
+# machine that has nothing but a minimal Debian 12, git and make. As root it
 # installs what is missing with apt-get; otherwise it prints the exact command
-# to run and fails.
+# to run and fails. When nothing is missing it says nothing.
 set -eu
 packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libgl-dev libglx-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
-  libfltk1.3-dev fonts-dejavu-core
-  xvfb xauth xdotool x11-utils x11-apps imagemagick
-  x11-xserver-utils
-  valgrind
-  libxfixes-dev
-  locales
+  # the build
+  build-essential cmake pkg-config file
+  libx11-dev libxfixes-dev libgl-dev libglx-dev libglu1-mesa-dev libfltk1.3-dev
+  # running: Mesa's drivers and the dialog's font
+  libgl1-mesa-dri fonts-dejavu-core
+  # tests, sanitizers, fuzzers and benchmarks
+  clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libosmesa6-dev valgrind locales
+  # X servers and tools the tests and `make run` drive and look with
+  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
+  # the screen-saver manager and the package checks
   xscreensaver desktop-file-utils libxml2-utils groff-base man-db dpkg-dev
 )
 missing=()
@@ -23,13 +27,20 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" = 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-else
-  echo "setup: missing packages. Run:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+if [ "$(id -u)" != 0 ]; then
+  echo "setup: these packages are missing. Run:" >&2
+  echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
+
+log=$(mktemp "${TMPDIR:-/tmp}/zorvane-setup.XXXXXX")
+echo "setup: installing ${#missing[@]} packages with apt-get: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  echo "setup: apt-get failed; its output:" >&2
+  cat "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+rm -f "$log"
+echo "setup: installed"
