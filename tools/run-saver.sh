@@ -11,7 +11,11 @@ if [ ! -x "$saver" ]; then
 fi
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-  exec "$saver" /s
+  echo "run: the saver, full screen on $DISPLAY; a key, a button or moving the pointer closes it"
+  status=0
+  "$saver" /s || status=$?
+  echo "run: the saver closed with exit code $status"
+  exit "$status"
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zorvane-run.XXXXXX")
