@@ -3,6 +3,7 @@
 #include "host/command_line.h"
 #include "host/saver_host_state.h"
 #include "host/saver_window.h"
+#include "host/usage.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int RunMode(const char* tail) {
         return 0;
       }
       default:
+        ShowUsage();
         return -1;
     }
   }

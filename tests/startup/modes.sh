@@ -80,21 +80,33 @@ expect_preview() {
 }
 
 # Runs zorvane with the given words and checks that it ends at once with 255
-# and shows no window.
+# and shows no window. With "usage" as $2 (a tail that names no mode) the
+# usage must be on standard error: every mode, the version and where the
+# settings live; otherwise standard error stays empty.
 expect_refusal() {
-  local words=$1
-  local before after status=0
+  local words=$1 says=${2:-}
+  local before after status=0 err="$ZORVANE_SCRATCH/refusal.err"
   before=$(xwininfo -root -tree | grep -c '^ *0x')
-  timeout 10 bash -c "exec \"$zorvane\" $words" || status=$?
+  timeout 10 bash -c "exec \"$zorvane\" $words" 2>"$err" >"$ZORVANE_SCRATCH/refusal.out" || status=$?
   after=$(xwininfo -root -tree | grep -c '^ *0x')
   check "'$words' exits with 255 (exit: $status)" test "$status" = 255
   check "'$words' shows no window" test "$before" = "$after"
+  check "'$words' writes nothing on standard output" test ! -s "$ZORVANE_SCRATCH/refusal.out"
+  if [ "$says" = usage ]; then
+    local mode
+    for mode in '^  /s ' '^  /p ID ' '^  /c\[:ID\] ' '^  /a ' '^Zorvane 1\.8,' 'zorvane\.ini'; do
+      check "'$words' shows the usage on standard error: $mode" grep -q -- "$mode" "$err"
+    done
+  else
+    check "'$words' says nothing on standard error" test ! -s "$err"
+  fi
 }
 
 for words in /s -s S /save //s; do expect_full_screen "$words"; done
 for words in /c "/c:$parent" /c:0 /c:12ab '' '"   "'; do expect_dialog "$words"; done
 for words in '/p N' '/pN' '/p   N' '/l N'; do expect_preview "$words"; done
-for words in /p '/p 0' "/p:$parent" "\$'/p\\t$parent'" /x /1 "\$'/\\ts'" /a; do expect_refusal "$words"; done
+for words in /p '/p 0' "/p:$parent" "\$'/p\\t$parent'" /a; do expect_refusal "$words"; done
+for words in /x /1 "\$'/\\ts'" --help -h --version "'-?'"; do expect_refusal "$words" usage; done
 
 # A program name with blanks in quotes is skipped whole; one whose closing
 # quote is missing leaves an empty tail, which opens the dialog.
