@@ -3,8 +3,22 @@
 #include <cstring>
 
 const char* const HackUsage =
-    "usage: zorvane-hack --root | --window-id ID  (ID in hex with 0x, or decimal; "
-    "--root draws on $XSCREENSAVER_WINDOW or the root window)";
+    "zorvane-hack " ZORVANE_VERSION ": the Zorvane screen saver for screen-saver managers\n"
+    "usage: zorvane-hack --root | --window-id ID\n"
+    "  --root          draw on $XSCREENSAVER_WINDOW, or on the root window when it is unset\n"
+    "  --window-id ID  draw on the window ID (hex with 0x, or decimal)\n"
+    "  --help          show this text\n"
+    "Settings: the dialog of zorvane /c; they live in $XDG_CONFIG_HOME/zorvane.ini,\n"
+    "or ~/.config/zorvane.ini\n";
+
+bool AsksForHelp(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-help") == 0 ||
+        std::strcmp(argv[i], "-h") == 0)
+      return true;
+  }
+  return false;
+}
 
 bool ParseHackWindowId(const char* text, unsigned long* id) {
   if (text == nullptr || *text == '\0') return false;

@@ -7,8 +7,12 @@ struct HackTarget {
   unsigned long Window = 0;   // otherwise this window
 };
 
-// One line of usage, for standard error.
+// The usage text, lines ending in a newline: for standard output when asked
+// for, for standard error after words the hack does not take.
 extern const char* const HackUsage;
+
+// True when one of the words is --help, -help or -h.
+bool AsksForHelp(int argc, const char* const* argv);
 
 // Reads --root/-root and --window-id/-window-id ID (hex with 0x, or decimal;
 // the later word wins, and an explicit window id wins over --root, as

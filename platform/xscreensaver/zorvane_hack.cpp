@@ -40,9 +40,13 @@ unsigned long RootWindowId() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AsksForHelp(argc, argv)) {
+    std::fputs(HackUsage, stdout);
+    return 0;
+  }
   HackTarget target;
   if (!ParseHackArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &target)) {
-    std::fprintf(stderr, "%s\n", HackUsage);
+    std::fputs(HackUsage, stderr);
     return 1;
   }
   unsigned long window = target.Window;
