@@ -18,7 +18,9 @@ constexpr float Pi = 3.1415927f;
 constexpr float TwoPi = 6.2831855f;
 constexpr float TwelfthOfRadius = 0.083333336f;  // 1/12 in single precision
 constexpr float CurveRadius = 12.0f;             // radius of the last centre point
-constexpr float DepthSpanMargin = 0.1f;
+// The depth span's margin is a double: the span is formed at double precision
+// from the float depth range and only then rounded to single precision.
+constexpr double DepthSpanMargin = 0.1;
 // Particle sizes beyond this cannot give squares with finite corners.
 constexpr float LargestSafeParticleSize = 2e37f;
 
@@ -148,7 +150,7 @@ void BuildParticles(Particle* particles, const HelixPoint* points, int n,
 void FileIntoBuckets(DepthBucket* heads, Particle* particles, int n, float zMin, float zMax, bool drawable) {
   std::fill(heads, heads + 2 * static_cast<long>(n), nullptr);
   if (!drawable) return;
-  const float span = (zMax - zMin) + DepthSpanMargin;
+  const float span = static_cast<float>(static_cast<double>(zMax - zMin) + DepthSpanMargin);
   const float bucketCount = 2.0f * static_cast<float>(n);
   // Filing from the last particle to the first and putting each at the front
   // of its list leaves every list in index order, as appending in index order

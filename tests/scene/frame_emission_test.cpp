@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -175,6 +176,32 @@ TEST_F(FrameEmission, ChromaDepthRunsFromBlueVioletFarToRedNear) {
         EXPECT_EQ(v.Alpha, 1.0f);
       }
     }
+  }
+}
+
+TEST_F(FrameEmission, DepthSpanMarginIsTheDoubleTenth) {
+  // Three particles over a depth range of about 0.09, where adding the
+  // single-precision 0.1 instead would put particle 0 (green-blue) first.
+  UseParticles(3);
+  SaverSettings.AnimateRotation = false;
+  SaverSettings.AnimateDeltaAngle = false;
+  SaverSettings.AnimateParticle = false;
+  SaverSettings.AnimateCameraAngle = false;
+  SaverSettings.CameraAngle = 0.0f;
+  SaverSettings.DeltaAngle = std::bit_cast<float>(0x404d7ad4u);       // 3.21062183
+  HelixAnimationState.ParticlePhase = std::bit_cast<float>(0x4091cb42u);  // 4.55606174
+  const std::vector<FeedbackQuad> quads = CaptureFrame();
+  ASSERT_EQ(quads.size(), 3u);
+  const std::vector<const Particle*> order = EmissionOrder(3);
+  ASSERT_EQ(order.size(), 3u);
+  EXPECT_EQ(order.front(), &ParticleBuffer()[2]);
+  const FeedbackVertex first = Centre(quads.front());
+  EXPECT_NEAR(first.X, ParticleBuffer()[2].X, 1e-3);
+  EXPECT_NEAR(first.Y, ParticleBuffer()[2].Y, 1e-3);
+  for (const FeedbackVertex& v : quads.front()) {
+    EXPECT_EQ(v.Red, 0.333333492f);
+    EXPECT_EQ(v.Green, 0.0f);
+    EXPECT_EQ(v.Blue, 1.0f);
   }
 }
 
