@@ -459,8 +459,13 @@ TEST_F(FrameGeometry, BucketsRunFarToNearAndKeepIndexOrderInside) {
         nearestSoFar = bucketMax;
       }
     }
-    EXPECT_EQ(DepthBucketBuffer()[0] != nullptr, true);
-    EXPECT_EQ(order.front()->Z, f.ZMin) << "bucket 0 starts with the farthest or an equal";
+    // Bucket 0 holds the farthest particle, though not necessarily first:
+    // its list is in index order.
+    bool farthestInBucketZero = false;
+    for (const Particle* p = DepthBucketBuffer()[0]; p != nullptr; p = p->Next) {
+      farthestInBucketZero = farthestInBucketZero || p->Z == f.ZMin;
+    }
+    EXPECT_TRUE(farthestInBucketZero);
   }
   EXPECT_TRUE(sawLaterButFarther) << "no bucket held a later particle that is farther";
 }
