@@ -30,7 +30,8 @@ inline void WrapAt(float& value, float limit) {
 }
 
 // A wanderer's step bound from its pace, truncated toward zero. A bound no
-// int can hold (a speed of 0 makes it infinite) becomes 0.
+// int can hold (a speed of 0 makes it infinite) becomes 0; such a wanderer
+// has no segment length and is not walked (see SetUpWanderers).
 int StepBound(double bound) {
   if (!(bound >= 0.0 && bound < 2147483648.0)) return 0;
   return static_cast<int>(bound);
@@ -49,6 +50,10 @@ void SetUpWanderers() {
   const double paceR = squareR > 0.0 ? 400.0 / squareR : HUGE_VAL;
   // Rounded to float here: at speed 100 this makes the bounds 11 and 179.
   const float paceD = squareD > 0.0 ? static_cast<float>(600.0 / squareD) : HUGE_VALF;
+  // Without a finite pace the angle is held exactly: walking segments of no
+  // length would still move it by the rounding of their set-up.
+  state.RotationHeld = !std::isfinite(paceR);
+  state.DeltaAngleHeld = !std::isfinite(paceD);
   state.RotationWanderer.Init(0.0f, 360.0f, StepBound(200.0 * paceR), StepBound(3000.0 * paceR));
   state.DeltaAngleWanderer.Init(0.0f, TwoPi, StepBound(200.0 * paceD), StepBound(3000.0 * paceD));
   state.RotationWanderer.SetStepped(static_cast<float>(speedR) * 0.17536f);
@@ -60,11 +65,12 @@ void SetUpWanderers() {
 }
 
 // Drives an animated angle from its wanderer while its switch is on; a switch
-// just turned on re-seeds the wanderer from the angle instead.
-void FollowWanderer(bool animate, bool& previous, CWanderValue& wanderer, float& angle) {
+// just turned on re-seeds the wanderer from the angle instead. A held angle
+// keeps its value.
+void FollowWanderer(bool animate, bool& previous, bool held, CWanderValue& wanderer, float& angle) {
   if (animate) {
     if (previous) {
-      angle = wanderer.Advance(true);
+      if (!held) angle = wanderer.Advance(true);
     } else {
       wanderer.SetValue(angle);
     }
@@ -182,9 +188,10 @@ HelixFrame BuildHelixFrame() {
   if (settings.AnimateParticle) state.ParticlePhase += static_cast<float>(settings.ParticleAnimationSpeed) * 0.01f;
 
   if (!state.WanderersReady) SetUpWanderers();
-  FollowWanderer(settings.AnimateRotation, state.PrevAnimateRotation, state.RotationWanderer, settings.Rotation);
-  FollowWanderer(settings.AnimateDeltaAngle, state.PrevAnimateDeltaAngle, state.DeltaAngleWanderer,
-                 settings.DeltaAngle);
+  FollowWanderer(settings.AnimateRotation, state.PrevAnimateRotation, state.RotationHeld, state.RotationWanderer,
+                 settings.Rotation);
+  FollowWanderer(settings.AnimateDeltaAngle, state.PrevAnimateDeltaAngle, state.DeltaAngleHeld,
+                 state.DeltaAngleWanderer, settings.DeltaAngle);
 
   if (settings.AnimateCameraAngle) {
     settings.CameraAngle += static_cast<float>(settings.CameraAngleAnimationSpeed) * 0.001f;

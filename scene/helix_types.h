@@ -36,6 +36,10 @@ struct HelixAnimationRecord {
   CWanderValue DeltaAngleWanderer;
   bool PrevAnimateRotation;    // AnimateRotation at the previous frame
   bool PrevAnimateDeltaAngle;  // AnimateDeltaAngle at the previous frame
+  // Set when a wanderer's speed gives it no segment length (a speed of 0):
+  // its angle then keeps its value while animated.
+  bool RotationHeld;
+  bool DeltaAngleHeld;
 };
 
 // The process-wide instance; nothing resets it within a run.

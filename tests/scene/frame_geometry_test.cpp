@@ -2,6 +2,7 @@
 // buckets, checked against an independent double-precision model.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -583,13 +584,55 @@ TEST_F(FrameGeometry, DegenerateSettingsNeverGiveNonFiniteSquares) {
   }
 }
 
-TEST_F(FrameGeometry, ZeroWandererSpeedHoldsTheAngle) {
-  UseParticles(20);
-  SaverSettings.RotationAnimationSpeed = 0;
-  SaverSettings.Rotation = 45.0f;
-  for (int i = 0; i < 10; ++i) {
-    BuildHelixFrame();
-    EXPECT_EQ(SaverSettings.Rotation, 45.0f);
+TEST_F(FrameGeometry, ZeroWandererSpeedHoldsTheAngleExactly) {
+  // Every frame hands back the angle it was given, bit for bit, also where a
+  // walk would move it by a float step or two, and across an off and on.
+  struct Case {
+    const SwitchCase& Wanderer;
+    float Start;
+  } cases[] = {
+      {SwitchCases[0], 0.0f},   {SwitchCases[0], 45.0f},  {SwitchCases[0], 5.0f},
+      {SwitchCases[0], 360.0f}, {SwitchCases[0], -3.0f},  {SwitchCases[1], 0.0f},
+      {SwitchCases[1], 1e-3f},  {SwitchCases[1], TwoPiF}, {SwitchCases[1], -1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Wanderer.Name << " from " << c.Start);
+    SetUp();
+    UseParticles(20);
+    SaverSettings.*c.Wanderer.Switch = true;
+    SaverSettings.RotationAnimationSpeed = 0;
+    SaverSettings.DeltaAngleAnimationSpeed = 0;
+    SaverSettings.*c.Wanderer.Angle = c.Start;
+    for (int frame = 0; frame < 3000; ++frame) {
+      if (frame == 1000) SaverSettings.*c.Wanderer.Switch = false;
+      if (frame == 1001) SaverSettings.*c.Wanderer.Switch = true;
+      BuildHelixFrame();
+      const float angle = SaverSettings.*c.Wanderer.Angle;
+      if (std::bit_cast<unsigned>(angle) != std::bit_cast<unsigned>(c.Start)) {
+        ADD_FAILURE() << "frame " << frame << " gives " << angle;
+        break;
+      }
+    }
+    TearDown();
+  }
+}
+
+TEST_F(FrameGeometry, EveryOtherWandererSpeedStillMovesTheAngle) {
+  for (const SwitchCase& w : SwitchCases) {
+    for (int speed : {1, 100, -5, 5000, INT_MIN}) {
+      SCOPED_TRACE(testing::Message() << w.Name << " at speed " << speed);
+      SetUp();
+      UseParticles(20);
+      SaverSettings.*w.Switch = true;
+      SaverSettings.RotationAnimationSpeed = speed;
+      SaverSettings.DeltaAngleAnimationSpeed = speed;
+      SaverSettings.*w.Angle = 1.0f;
+      BuildHelixFrame();
+      const CWanderValue& wanderer = HelixAnimationState.*w.Wanderer;
+      EXPECT_EQ(wanderer.Segment.StepIndex, 1);
+      EXPECT_NE(SaverSettings.*w.Angle, 1.0f);
+      TearDown();
+    }
   }
 }
 

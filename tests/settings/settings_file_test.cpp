@@ -2,7 +2,10 @@
 // writes, what a load makes of every kind of value text, and that nothing
 // else of the file is lost.
 #include "platform/win32/win32.h"
+#include "scene/frame_composition.h"
+#include "scene/helix_types.h"
 #include "scene/saver_settings.h"
+#include "scene/scene_buffers.h"
 #include "settings/settings_file.h"
 #include "tests/settings/config_directory.h"
 
@@ -247,6 +250,21 @@ TEST_F(SettingsFileTest, StoreKeepsOtherSectionsUnknownKeysCommentsAndLineEnding
   EXPECT_EQ(ReadWholeFile(IniPath), expected);
   EXPECT_EQ(StoredValue("Rotation"), "0.000000");
   EXPECT_EQ(StoredValue("TextureFileName"), "default.bmp");
+}
+
+TEST_F(SettingsFileTest, AnglesHeldByASpeedOfZeroAreStoredAsTheRunFoundThem) {
+  WriteWholeFile(IniPath,
+                 "[ZorvaneSaver]\nRotationAnimationSpeed=0\nAnimateDeltaAngle=1\nDeltaAngleAnimationSpeed=0\n"
+                 "NumParticles=10\n");
+  ClearRecord();
+  LoadSettingsFromFile();
+  HelixAnimationState = HelixAnimationRecord{};
+  ASSERT_TRUE(AllocateSceneBuffers(SaverSettings.NumParticles));
+  for (int frame = 0; frame < 500; ++frame) BuildHelixFrame();
+  FreeSceneBuffers();
+  StoreSettingsToFile();
+  EXPECT_EQ(StoredValue("Rotation"), "0.000000");
+  EXPECT_EQ(StoredValue("DeltaAngle"), "0.000000");
 }
 
 // Makes a German locale (comma as decimal separator) in the scratch space, as
