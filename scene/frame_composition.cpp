@@ -21,7 +21,12 @@ constexpr float CurveRadius = 12.0f;             // radius of the last centre po
 // The depth span's margin is a double: the span is formed at double precision
 // from the float depth range and only then rounded to single precision.
 constexpr double DepthSpanMargin = 0.1;
-// Particle sizes beyond this cannot give squares with finite corners.
+// Squares are drawn only while both particle sizes lie within this bound. It
+// keeps the two sizes and their difference finite, so that no square's size
+// comes out not a number, as an overflowing difference times particle 0's
+// distance of 0 would. It does not make the corners finite: sizes of opposite
+// sign within it can still overflow to an infinite size far from the axis,
+// and sizes beyond it that would give finite corners are left out too.
 constexpr float LargestSafeParticleSize = 2e37f;
 
 // Subtracts the limit once when the value is strictly above it.
@@ -220,7 +225,7 @@ HelixFrame BuildHelixFrame() {
   coil.SizeSpan = settings.MaxParticleSize - settings.MinParticleSize;
   BuildParticles(ParticleBuffer(), HelixPointBuffer(), n, coil, frame.ZMin, frame.ZMax);
 
-  // Sizes this large cannot give finite corners: the squares are left out.
+  // A size beyond the bound, or not a number, leaves every square out.
   const bool sizesDrawable = std::fabs(settings.MinParticleSize) <= LargestSafeParticleSize &&
                              std::fabs(settings.MaxParticleSize) <= LargestSafeParticleSize;
   FileIntoBuckets(DepthBucketBuffer(), ParticleBuffer(), n, frame.ZMin, frame.ZMax, sizesDrawable);
