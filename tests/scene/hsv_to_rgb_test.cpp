@@ -76,4 +76,21 @@ TEST(HsvToRgb, SlightlyNegativeHueStaysInTheFirstSector) {
   EXPECT_EQ(b, 0.0f);
 }
 
+TEST(HsvToRgb, HuesBetweenMinusSixtyAndZeroKeepTheFirstSectorWithANegativeGreen) {
+  const HsvCase cases[] = {
+      {-30, 1, 1, 1, -0.5f, 0},
+      {std::nextafter(std::nextafter(-60.0f, 0.0f), 0.0f), 1, 1, 1, -1, 0},
+      {-30, 0.5f, 1, 1, 0.25f, 0.5f},  // t = v (1 - s (1 - f)) with f = -1/2
+  };
+  for (const HsvCase& c : cases) {
+    SCOPED_TRACE(c.Hue);
+    ExpectRgb(c, 1e-6f);
+  }
+  // The float just above -60 rounds to a sector position of -1 and is taken
+  // round the circle, as 300.
+  const float edge = std::nextafter(-60.0f, 0.0f);
+  ASSERT_EQ(edge * 0.016666668f, -1.0f);
+  ExpectRgb({edge, 1, 1, 1, 0, 1}, 1e-6f);
+}
+
 }  // namespace
