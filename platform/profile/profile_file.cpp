@@ -1,15 +1,14 @@
 // GetPrivateProfileStringA and WritePrivateProfileStringA over real INI files
 // in the per-user configuration directory. A write replaces the whole file
-// atomically: the new text goes to a temporary file in the same directory,
-// which is flushed to disk and renamed over the old one, so a crash, a full
-// disk or another writer leaves either the old file or the new one, whole.
-// Writers in one directory take turns (a lock on the directory), so two
-// processes that write keys at the same time never lose each other's keys.
-// Only what the program uses is here: no listing of keys or sections, no
-// deletion.
+// atomically (profile_replace.h). Writers in one directory take turns (a lock
+// on the directory), so two processes that write keys at the same time never
+// lose each other's keys. Only what the program uses is here: no listing of
+// keys or sections, no deletion.
 #include "platform/win32/win32.h"
 
+#include "platform/profile/file_descriptor.h"
 #include "platform/profile/profile_location.h"
+#include "platform/profile/profile_replace.h"
 #include "platform/profile/profile_text.h"
 
 #include <algorithm>
@@ -25,27 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  ~FileDescriptor() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return m_fd; }
-  // Closes now and tells whether the close succeeded.
-  bool Close() {
-    int fd = m_fd;
-    m_fd = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int m_fd;
-};
 
 enum class FileState { Missing, Read, Unreadable };
 
@@ -80,38 +58,6 @@ FileContents ReadProfileFile(const std::string& path) {
   }
   contents.State = FileState::Read;
   return contents;
-}
-
-// Writes all of `text` to a file descriptor.
-bool WriteAll(int fd, const std::string& text) {
-  const char* at = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t put = write(fd, at, left);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    at += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Replaces the file at `path` with `text`, through a flushed temporary file in
-// `directory` and a rename. On failure the old file is untouched and the
-// temporary file is gone.
-bool ReplaceFileAtomically(const std::string& directory, const std::string& path, const std::string& text,
-                           mode_t mode) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  std::string temporary = directory + "/." + name + ".XXXXXX";
-  FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
-  if (file.Get() < 0) return false;
-  bool written = WriteAll(file.Get(), text) && fchmod(file.Get(), mode) == 0 && fsync(file.Get()) == 0;
-  written = file.Close() && written;
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 // Takes the directory's writer lock, waiting for another writer to finish.
@@ -176,5 +122,5 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   std::string text = contents.Text;
   if (!SetProfileValue(text, section, key, value)) return FALSE;
   if (contents.State == FileState::Read && text == contents.Text) return TRUE;
-  return ReplaceFileAtomically(location.Directory, location.Path, text, contents.Mode) ? TRUE : FALSE;
+  return ReplaceProfileFile(location.Directory, location.Path, text, contents.Mode) ? TRUE : FALSE;
 }

@@ -261,6 +261,53 @@ TEST_F(ProfileFileTest, FullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << "the temporary file is removed";
 }
 
+// The signal disposition of SIGXFSZ, as a comparable value.
+void* FileSizeSignalDisposition() {
+  struct sigaction current {};
+  sigaction(SIGXFSZ, nullptr, &current);
+  return reinterpret_cast<void*>(current.sa_handler);
+}
+
+void RecordFileSizeSignal(int) {}
+
+struct FileSizeLimitCase {
+  const char* Behaviour;
+  bool ExistingFile;
+  rlim_t Limit;               // bytes a file may hold
+  void (*Disposition)(int);   // what SIGXFSZ does before and after the write
+};
+
+const FileSizeLimitCase FileSizeLimitCases[] = {
+    {"a fresh file under a limit of 0 bytes", false, 0, SIG_DFL},
+    {"an existing file under a limit of 0 bytes", true, 0, SIG_DFL},
+    {"an existing file that the write would grow past the limit", true, 40, SIG_DFL},
+    {"a handler of the program's own is given back", true, 0, RecordFileSizeSignal},
+};
+
+// A file-size limit (or a quota that acts the same way) makes the write fail
+// as a full disk does: the signal the limit raises ends nothing, the old file
+// stays whole, no temporary file stays, and the signal's disposition is what
+// it was before, also for programs that the process runs afterwards.
+TEST_F(ProfileFileTest, FileSizeLimitFailsTheWriteAndNothingMore) {
+  const std::string before = "[ZorvaneSaver]\nRotation=1.000000\nNumParticles=1000\n";
+  for (const FileSizeLimitCase& c : FileSizeLimitCases) {
+    std::filesystem::remove_all(ConfigDir);
+    if (c.ExistingFile) WriteWholeFile(IniPath, before);
+    const FileSizeLimitCase* current = &c;
+    int status = RunInChild([current] {
+      std::signal(SIGXFSZ, current->Disposition);
+      struct rlimit limit = {current->Limit, current->Limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+      BOOL written = WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000 and a longer text", Ini);
+      return written == FALSE &&
+             FileSizeSignalDisposition() == reinterpret_cast<void*>(current->Disposition);
+    });
+    EXPECT_EQ(status, 0) << c.Behaviour << ": the write reports FALSE, the process lives on (100: it was killed)";
+    EXPECT_EQ(ReadWholeFile(IniPath), c.ExistingFile ? before : "<missing>") << c.Behaviour;
+    EXPECT_EQ(ListDirectory(ConfigDir), c.ExistingFile ? "zorvane.ini" : "") << c.Behaviour << ": no temporary file";
+  }
+}
+
 // A directory tree that an unprivileged child can reach: the scratch space
 // belongs to the test's user alone.
 class UnprivilegedProfileTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 # What every run does on its way out, whatever its mode: the settings read at
-# start are stored at exit, an error exit included; and without an X server
-# each mode that needs one says so in one line and fails.
+# start are stored at exit, an error exit included, and a store that cannot
+# be written changes nothing else; without an X server each mode that needs
+# one says so in one line and fails.
 source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
 zorvane="$ZORVANE_BINARY_DIR/zorvane"
 
@@ -13,6 +14,27 @@ check "the error exit still stores the settings: NumParticles 12.9 becomes 12" t
 check "and AnimateRotation 5 becomes 1" test "$(setting AnimateRotation)" = 1
 check "the hand-written comment survives" grep -q '^; kept' "$settings_file"
 check "every key is there after the store" test "$(grep -c '=' "$settings_file")" = 20
+
+# A file-size limit of 0 bytes (as a full quota does): the store at exit
+# fails like any failed write, the program still ends with its own code, the
+# old file stays whole and no temporary file is left.
+for fixture in fresh existing; do
+  rm -rf "$XDG_CONFIG_HOME"
+  if [ "$fixture" = existing ]; then
+    mkdir -p "$XDG_CONFIG_HOME"
+    printf '[ZorvaneSaver]\r\nNumParticles=12\r\n; kept\r\n' >"$settings_file"
+  fi
+  status=0
+  bash -c 'ulimit -f 0; exec "$1" /x' _ "$zorvane" 2>/dev/null || status=$?
+  check "$fixture file, file-size limit 0: /x exits with 255, not by SIGXFSZ's 153 (exit: $status)" test "$status" = 255
+  left=$(ls -A "$XDG_CONFIG_HOME" 2>/dev/null | tr '\n' ' ')
+  expected=$([ "$fixture" = existing ] && echo "zorvane.ini ")
+  check "$fixture file, file-size limit 0: no temporary file is left (${left:-nothing})" test "$left" = "$expected"
+  if [ "$fixture" = existing ]; then
+    check "existing file, file-size limit 0: the file is as it was" \
+      test "$(od -c "$settings_file")" = "$(printf '[ZorvaneSaver]\r\nNumParticles=12\r\n; kept\r\n' | od -c)"
+  fi
+done
 
 # No X server: a display nobody serves.
 for words in /s "/p 4194305" /c "" "/c:4194305"; do
