@@ -114,6 +114,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
   FileDescriptor directory(open(location.Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!LockDirectory(directory)) return FALSE;
+  RemoveStaleTemporaryFiles(location.Directory, location.Path.substr(location.Path.rfind('/') + 1));
   FileContents contents = ReadProfileFile(location.Path);
   if (contents.State == FileState::Unreadable) return FALSE;
   // A file the user made read-only stays as it is, as it would in place.

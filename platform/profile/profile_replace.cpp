@@ -1,16 +1,52 @@
 #include "platform/profile/profile_replace.h"
 
 #include "platform/profile/file_descriptor.h"
+#include "platform/win32/test_hooks.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// mkostemp's six random characters, from letters and digits.
+constexpr std::size_t kRandomPartLength = 6;
+// A writer whose new temporary file is taken away (by a process that took it
+// for a stale one) makes another; this many times at most.
+constexpr int kTemporaryAttempts = 8;
+
+struct ReplaceState {
+  void (*TemporaryCreated)(const char* path) = nullptr;  // test hook
+};
+
+ReplaceState g_Replace;
+
+// The temporary files of a profile file are named ".NAME.XXXXXX".
+std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + "."; }
+
+bool IsTemporaryName(std::string_view name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kRandomPartLength || name.substr(0, prefix.size()) != prefix) return false;
+  for (char c : name.substr(prefix.size())) {
+    bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
+
+// True when `path` names the file open as `fd`.
+bool NamesOpenFile(const std::string& path, int fd) {
+  struct stat named;
+  struct stat open;
+  return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
+}
 
 // A limit on the size of files (RLIMIT_FSIZE, or a quota that acts the same
 // way) raises SIGXFSZ, whose default action ends the process. While this
@@ -51,18 +87,65 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// Creates a temporary file in `directory` and locks it. The lock comes a
+// moment after the creation: a process removing stale temporary files may
+// take and remove it in between, or its name may then be another file's. So
+// once locked, the name must still be the file's own; otherwise it starts
+// over with a new one. Sets `temporary` to the name; -1 when none can be had.
+int CreateLockedTemporary(const std::string& directory, const std::string& fileName, std::string& temporary) {
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    temporary = directory + "/" + TemporaryPrefix(fileName) + "XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (g_Replace.TemporaryCreated != nullptr) g_Replace.TemporaryCreated(temporary.c_str());
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (NamesOpenFile(temporary, fd)) return fd;
+    } else if (errno != EWOULDBLOCK) {
+      unlink(temporary.c_str());
+      close(fd);
+      return -1;
+    }
+    // Whoever holds or removed it removes the name; it is no longer ours.
+    close(fd);
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool ReplaceProfileFile(const std::string& directory, const std::string& path, const std::string& text, mode_t mode) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  std::string temporary = directory + "/." + name + ".XXXXXX";
-  FileDescriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  std::string fileName = path.substr(path.rfind('/') + 1);
+  std::string temporary;
+  FileDescriptor file(CreateLockedTemporary(directory, fileName, temporary));
   if (file.Get() < 0) return false;
   bool written = WriteAll(file.Get(), text) && fchmod(file.Get(), mode) == 0 && fsync(file.Get()) == 0;
-  written = file.Close() && written;
   if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
   }
+  // NOTE: the lock ends with the close, after the rename: until then the
+  // temporary file is a live writer's.
+  file.Close();
   return true;
 }
+
+void RemoveStaleTemporaryFiles(const std::string& directory, const std::string& fileName) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  const std::string prefix = TemporaryPrefix(fileName);
+  while (const dirent* entry = readdir(listing)) {
+    if (!IsTemporaryName(entry->d_name, prefix)) continue;
+    std::string path = directory + "/" + entry->d_name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    // A lock taken at once means that no writer holds the file; the name
+    // must still be that file's when it is removed.
+    if (file.Get() >= 0 && flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(path, file.Get())) {
+      unlink(path.c_str());
+    }
+  }
+  closedir(listing);
+}
+
+void TestHookProfileTemporaryCreated(void (*hook)(const char* path)) { g_Replace.TemporaryCreated = hook; }

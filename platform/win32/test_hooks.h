@@ -42,3 +42,8 @@ void TestHookResetScreenSaverRunningLog();
 // variable ZORVANE_TEST_FAIL_GL_CONTEXT=1 does the same for a whole process,
 // so tests of the real executable can reach the black-window path.
 void TestHookFailGlContext(bool fail);
+
+// Calls `hook` with the name of each temporary file that WritePrivateProfileStringA
+// creates, between its creation and its lock, where another process may take
+// it for a stale one; nullptr removes the hook.
+void TestHookProfileTemporaryCreated(void (*hook)(const char* path));

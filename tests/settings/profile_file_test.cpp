@@ -1,6 +1,7 @@
 // The profile functions over real files: where the file lives, what a read
 // gives, and that a write changes the named value and nothing else, or, when
 // it cannot be done, nothing at all.
+#include "platform/win32/test_hooks.h"
 #include "platform/win32/win32.h"
 #include "tests/settings/config_directory.h"
 
@@ -12,8 +13,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -305,6 +308,119 @@ TEST_F(ProfileFileTest, FileSizeLimitFailsTheWriteAndNothingMore) {
     EXPECT_EQ(status, 0) << c.Behaviour << ": the write reports FALSE, the process lives on (100: it was killed)";
     EXPECT_EQ(ReadWholeFile(IniPath), c.ExistingFile ? before : "<missing>") << c.Behaviour;
     EXPECT_EQ(ListDirectory(ConfigDir), c.ExistingFile ? "zorvane.ini" : "") << c.Behaviour << ": no temporary file";
+  }
+}
+
+// A process that creates a file by name, locks it (as a writer locks its
+// temporary file while it writes) and waits; Kill ends it the hard way.
+class FileLockHolder {
+ public:
+  explicit FileLockHolder(const std::string& path) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    m_Pid = fork();
+    if (m_Pid == 0) {
+      int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+      bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0 && write(fd, "[ZorvaneSav", 11) == 11;
+      char byte = locked ? 'y' : 'n';
+      (void)!write(ready[1], &byte, 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'y') << path;
+    close(ready[0]);
+  }
+  ~FileLockHolder() { Kill(); }
+  void Kill() {
+    if (m_Pid <= 0) return;
+    kill(m_Pid, SIGKILL);
+    waitpid(m_Pid, nullptr, 0);
+    m_Pid = -1;
+  }
+
+ private:
+  pid_t m_Pid = -1;
+};
+
+// Temporary files of writers that were killed stay behind; the next write
+// that holds the directory's lock removes them, but never one that a live
+// writer holds, nor anything that is not a temporary file of the profile.
+TEST_F(ProfileFileTest, WriteRemovesTheTemporaryFilesOfKilledWritersOnly) {
+  WriteWholeFile(IniPath, "[S]\nk=1\n");
+  {
+    FileLockHolder killed1(ConfigDir + "/.zorvane.ini.Kd83Js");
+    FileLockHolder killed2(ConfigDir + "/.zorvane.ini.000000");
+  }
+  WriteWholeFile(ConfigDir + "/.zorvane.ini.q7ZK0p", "[S]\nk=to");  // never locked at all
+  FileLockHolder live(ConfigDir + "/.zorvane.ini.L1veAa");
+  const char* notTemporary[] = {".zorvane.ini.bak", ".zorvane.ini.abc1234", ".zorvane.ini.ab-def", "zorvane.ini.abcdef",
+                                ".other.ini.abcdef", ".zorvane.ini.abcde"};
+  for (const char* name : notTemporary) WriteWholeFile(ConfigDir + "/" + name, "mine");
+  std::filesystem::create_directory(ConfigDir + "/.zorvane.ini.D1rect");
+  WriteWholeFile(ScratchDir + "/elsewhere", "linked");
+  std::filesystem::create_symlink(ScratchDir + "/elsewhere", ConfigDir + "/.zorvane.ini.Link00");
+
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", Ini));
+  EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=2\n");
+  EXPECT_EQ(ListDirectory(ConfigDir),
+            ".other.ini.abcdef .zorvane.ini.D1rect .zorvane.ini.L1veAa .zorvane.ini.Link00 .zorvane.ini.ab-def "
+            ".zorvane.ini.abc1234 .zorvane.ini.abcde .zorvane.ini.bak zorvane.ini zorvane.ini.abcdef");
+  EXPECT_EQ(ReadWholeFile(ScratchDir + "/elsewhere"), "linked");
+
+  live.Kill();
+  EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "3", Ini));
+  EXPECT_EQ(ListDirectory(ConfigDir),
+            ".other.ini.abcdef .zorvane.ini.D1rect .zorvane.ini.Link00 .zorvane.ini.ab-def .zorvane.ini.abc1234 "
+            ".zorvane.ini.abcde .zorvane.ini.bak zorvane.ini zorvane.ini.abcdef")
+      << "once its writer is gone, the held temporary file goes too";
+  for (const char* name : notTemporary) EXPECT_EQ(ReadWholeFile(ConfigDir + "/" + name), "mine") << name;
+}
+
+// What happens to a writer's temporary file between its creation and its
+// lock, when another process that removes stale temporary files gets there
+// first.
+struct TemporaryRaceCase {
+  const char* Behaviour;
+  bool PutAnotherFileInItsPlace;
+};
+
+const TemporaryRaceCase TemporaryRaceCases[] = {
+    {"the fresh temporary file is removed", false},
+    {"the fresh temporary file is removed and another file takes its name", true},
+};
+
+std::vector<std::string> g_TemporariesSeen;
+bool g_PutAnotherFile = false;
+
+// Plays the process that removed the temporary file before it was locked.
+void RemoveFreshTemporary(const char* path) {
+  g_TemporariesSeen.push_back(path);
+  if (g_TemporariesSeen.size() > 1) return;
+  unlink(path);
+  if (g_PutAnotherFile) WriteWholeFile(path, "another's");
+}
+
+TEST_F(ProfileFileTest, WriterWhoseTemporaryFileWasTakenAwayStartsOver) {
+  for (const TemporaryRaceCase& c : TemporaryRaceCases) {
+    std::filesystem::remove_all(ConfigDir);
+    WriteWholeFile(IniPath, "[S]\nk=1\n");
+    g_TemporariesSeen.clear();
+    g_PutAnotherFile = c.PutAnotherFileInItsPlace;
+    TestHookProfileTemporaryCreated(RemoveFreshTemporary);
+    BOOL written = WritePrivateProfileStringA("S", "k", "2", Ini);
+    TestHookProfileTemporaryCreated(nullptr);
+    EXPECT_TRUE(written) << c.Behaviour;
+    EXPECT_EQ(g_TemporariesSeen.size(), 2u) << c.Behaviour << ": a second temporary file";
+    EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=2\n") << c.Behaviour;
+    if (c.PutAnotherFileInItsPlace) {
+      ASSERT_FALSE(g_TemporariesSeen.empty());
+      EXPECT_EQ(ReadWholeFile(g_TemporariesSeen[0]), "another's") << c.Behaviour << ": the other file is not touched";
+      EXPECT_EQ(ListDirectory(ConfigDir), std::filesystem::path(g_TemporariesSeen[0]).filename().string() + " zorvane.ini");
+    } else {
+      EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << c.Behaviour;
+    }
   }
 }
 
