@@ -1,12 +1,13 @@
 // GetPrivateProfileStringA and WritePrivateProfileStringA over real INI files
 // in the per-user configuration directory. A write replaces the whole file
 // atomically (profile_replace.h). Writers in one directory take turns (a lock
-// on the directory), so two processes that write keys at the same time never
-// lose each other's keys. Only what the program uses is here: no listing of
-// keys or sections, no deletion.
+// on the directory, profile_directory_lock.h), so two processes that write
+// keys at the same time never lose each other's keys. Only what the program
+// uses is here: no listing of keys or sections, no deletion.
 #include "platform/win32/win32.h"
 
 #include "platform/profile/file_descriptor.h"
+#include "platform/profile/profile_directory_lock.h"
 #include "platform/profile/profile_location.h"
 #include "platform/profile/profile_replace.h"
 #include "platform/profile/profile_text.h"
@@ -19,7 +20,6 @@
 #include <string>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,15 +58,6 @@ FileContents ReadProfileFile(const std::string& path) {
   }
   contents.State = FileState::Read;
   return contents;
-}
-
-// Takes the directory's writer lock, waiting for another writer to finish.
-bool LockDirectory(const FileDescriptor& directory) {
-  if (directory.Get() < 0) return false;
-  while (flock(directory.Get(), LOCK_EX) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
 }
 
 // Where the profile file really is: a symbolic link in its place (a user's
@@ -113,8 +104,10 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   location = ResolveLinkedFile(location);
 
   FileDescriptor directory(open(location.Directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!LockDirectory(directory)) return FALSE;
-  RemoveStaleTemporaryFiles(location.Directory, location.Path.substr(location.Path.rfind('/') + 1));
+  const std::string name = location.Path.substr(location.Path.rfind('/') + 1);
+  DirectoryLock lock = LockProfileDirectory(directory.Get(), location.Directory, name.c_str());
+  if (lock == DirectoryLock::Failed) return FALSE;
+  if (lock == DirectoryLock::Taken) RemoveStaleTemporaryFiles(location.Directory, name);
   FileContents contents = ReadProfileFile(location.Path);
   if (contents.State == FileState::Unreadable) return FALSE;
   // A file the user made read-only stays as it is, as it would in place.

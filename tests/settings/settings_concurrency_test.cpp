@@ -1,12 +1,14 @@
 // Two processes of the program store their settings at the same time, over
 // and over (a preview and the configuration dialog can run together): the
-// file is never torn, and no key is ever lost.
+// file is never torn, and no key is ever lost. A process that holds the
+// directory's lock and never lets go delays a store by about a second.
 #include "scene/saver_settings.h"
 #include "settings/settings_file.h"
 #include "tests/settings/config_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -14,6 +16,9 @@
 #include <sstream>
 #include <string>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +140,79 @@ TEST_F(SettingsConcurrencyTest, TwoProcessesStoringTogetherNeverTearTheFileNorLo
     EXPECT_TRUE(value == lastOfFirst[key.Name] || value == lastOfSecond[key.Name])
         << key.Name << "=" << value << " is neither " << lastOfFirst[key.Name] << " nor " << lastOfSecond[key.Name];
   }
+}
+
+// Reads what is left in a pipe once its writer has ended.
+std::string ReadPipe(int fd) {
+  std::string text;
+  char chunk[512];
+  for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(got));
+  return text;
+}
+
+// A process stopped (as by SIGSTOP) in the middle of a store, holding the
+// configuration directory's lock: a store of the whole record goes ahead
+// without the lock after about a second, writes a whole file with every
+// value, and says so in one line on standard error.
+TEST_F(SettingsConcurrencyTest, AStoppedHolderOfTheLockDelaysAStoreByAboutASecond) {
+  WriteWholeFile(IniPath, "[ZorvaneSaver]\nNumParticles=5\n");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    int directory = open(ConfigDir.c_str(), O_RDONLY | O_DIRECTORY);
+    char byte = directory >= 0 && flock(directory, LOCK_EX) == 0 ? 'y' : 'n';
+    (void)!write(ready[1], &byte, 1);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  close(ready[0]);
+
+  int errors[2];
+  ASSERT_EQ(pipe(errors), 0);
+  auto start = std::chrono::steady_clock::now();
+  pid_t storer = fork();
+  if (storer == 0) {
+    dup2(errors[1], STDERR_FILENO);
+    FillRecord(1, 0);
+    StoreSettingsToFile();
+    _exit(0);
+  }
+  close(errors[1]);
+  int status = -1;
+  while (waitpid(storer, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    usleep(10 * 1000);
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (status == -1) {
+    kill(storer, SIGKILL);
+    waitpid(storer, &status, 0);
+  }
+  std::string said = ReadPipe(errors[0]);
+  close(errors[0]);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the store did not end in 20 s";
+  EXPECT_GE(seconds, 0.9) << "the store waited for the lock first";
+  EXPECT_LT(seconds, 4.0) << "the store ended about a second after it began";
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(ConfigDir), std::string::npos) << said;
+
+  std::map<std::string, std::string> values;
+  std::string error;
+  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(IniPath), values, error)) << error;
+  // The same record stored where no lock is held.
+  FillRecord(1, 0);
+  setenv("XDG_CONFIG_HOME", (ScratchDir + "/expected0").c_str(), 1);
+  StoreSettingsToFile();
+  std::map<std::string, std::string> firstRound;
+  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(ScratchDir + "/expected0/zorvane.ini"), firstRound, error)) << error;
+  EXPECT_EQ(values, firstRound) << "every value of the record is in the file";
 }
 
 }  // namespace
