@@ -74,6 +74,16 @@ void ShowNewWindow(HWND window) {
   record->Proc(window, WM_SHOWWINDOW, TRUE, 0);
 }
 
+// Takes a window off the screen at once, before its procedure hears of its
+// end: what the procedure then does (storing the settings can take a while)
+// happens with nothing of it left to see. An unmapped full-screen window also
+// lets go of the keyboard and the pointer.
+void HideWindowBeingDestroyed(const WindowRecord& record) {
+  X11TrapErrors();  // the server may have destroyed it with a foreign parent
+  XUnmapWindow(X11Display(), record.Id);
+  X11ReleaseErrors();  // waits until the server has done it
+}
+
 }  // namespace
 
 // Creates one of our windows: the X window (a child of the given parent for
@@ -178,6 +188,7 @@ bool DestroyWindowRecord(HWND window, bool serverDestroyedIt) {
   if (record == nullptr || record->Destroying) return false;
   record->Destroying = true;
   RemoveWindowTimers(window);
+  if (!serverDestroyedIt) HideWindowBeingDestroyed(*record);
   WNDPROC proc = record->Proc;
   if (!record->SkipDestroyMessage) proc(window, WM_DESTROY, 0, 0);
   // Windows of ours that it contains or owns go with it.
