@@ -2,7 +2,8 @@
 // in the per-user configuration directory. A write replaces the whole file
 // atomically (profile_replace.h). Writers in one directory take turns (a lock
 // on the directory, profile_directory_lock.h), so two processes that write
-// keys at the same time never lose each other's keys. Only what the program
+// keys at the same time never lose each other's keys. Reads of an unchanged
+// file reuse the text read before (profile_snapshot.h). Only what the program
 // uses is here: no listing of keys or sections, no deletion.
 #include "platform/win32/win32.h"
 
@@ -10,55 +11,21 @@
 #include "platform/profile/profile_directory_lock.h"
 #include "platform/profile/profile_location.h"
 #include "platform/profile/profile_replace.h"
+#include "platform/profile/profile_snapshot.h"
 #include "platform/profile/profile_text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-enum class FileState { Missing, Read, Unreadable };
-
-// What reading a profile file found.
-struct FileContents {
-  FileState State = FileState::Missing;
-  std::string Text;
-  mode_t Mode = 0600;  // permission bits of the file that was read
-};
-
-// Reads a whole regular file. Anything that is not one (a directory, a FIFO)
-// is unreadable; the file not being there is a state of its own.
-FileContents ReadProfileFile(const std::string& path) {
-  FileContents contents;
-  // NOTE: O_NONBLOCK so that a FIFO in the file's place cannot hang the open.
-  FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.Get() < 0) {
-    contents.State = (errno == ENOENT) ? FileState::Missing : FileState::Unreadable;
-    return contents;
-  }
-  contents.State = FileState::Unreadable;
-  struct stat info;
-  if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return contents;
-  contents.Mode = info.st_mode & 07777;
-  char chunk[16384];
-  for (;;) {
-    ssize_t got = read(file.Get(), chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return contents;
-    if (got == 0) break;
-    contents.Text.append(chunk, static_cast<std::size_t>(got));
-  }
-  contents.State = FileState::Read;
-  return contents;
-}
 
 // Where the profile file really is: a symbolic link in its place (a user's
 // dotfiles) is followed, so that the rename replaces the file and keeps the link.
@@ -82,12 +49,11 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
   if (buffer == nullptr || size == 0) return 0;
   std::string_view result = defaultText != nullptr ? defaultText : "";
   ProfileLocation location;
-  FileContents contents;
   if (section != nullptr && key != nullptr && FindProfileLocation(fileName, location)) {
-    contents = ReadProfileFile(location.Path);
-    if (contents.State == FileState::Read) {
-      if (auto span = FindProfileValue(contents.Text, section, key)) {
-        result = std::string_view(contents.Text).substr(span->Begin, span->End - span->Begin);
+    const ProfileFileSnapshot& contents = ReadProfileFile(location.Path);
+    if (contents.State() == FileState::Read) {
+      if (auto span = contents.Find(section, key)) {
+        result = std::string_view(contents.Text()).substr(span->Begin, span->End - span->Begin);
       }
     }
   }
@@ -108,13 +74,26 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   DirectoryLock lock = LockProfileDirectory(directory.Get(), location.Directory, name.c_str());
   if (lock == DirectoryLock::Failed) return FALSE;
   if (lock == DirectoryLock::Taken) RemoveStaleTemporaryFiles(location.Directory, name);
-  FileContents contents = ReadProfileFile(location.Path);
-  if (contents.State == FileState::Unreadable) return FALSE;
+  const ProfileFileSnapshot& contents = ReadProfileFile(location.Path);
+  if (contents.State() == FileState::Unreadable) return FALSE;
   // A file the user made read-only stays as it is, as it would in place.
-  if (contents.State == FileState::Read && access(location.Path.c_str(), W_OK) != 0) return FALSE;
+  if (contents.State() == FileState::Read && access(location.Path.c_str(), W_OK) != 0) return FALSE;
 
-  std::string text = contents.Text;
-  if (!SetProfileValue(text, section, key, value)) return FALSE;
-  if (contents.State == FileState::Read && text == contents.Text) return TRUE;
-  return ReplaceProfileFile(location.Directory, location.Path, text, contents.Mode) ? TRUE : FALSE;
+  if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key)) return FALSE;
+  // A key that is there already is changed where the section's index found
+  // it, which is where SetProfileValue would change it, without another pass
+  // over a large file; a value that stays the same writes nothing.
+  std::optional<ProfileValueSpan> found;
+  if (contents.State() == FileState::Read) found = contents.Find(section, key);
+  const std::string_view line = ProfileValueLine(value);
+  if (found && std::string_view(contents.Text()).substr(found->Begin, found->End - found->Begin) == line) return TRUE;
+  std::string text = contents.Text();
+  if (found) {
+    text.replace(found->Begin, found->End - found->Begin, line);
+  } else if (!SetProfileValue(text, section, key, value)) {
+    return FALSE;
+  }
+  const mode_t mode = contents.Mode();
+  ForgetProfileFile();
+  return ReplaceProfileFile(location.Directory, location.Path, text, mode) ? TRUE : FALSE;
 }

@@ -108,6 +108,54 @@ std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::str
   return std::nullopt;
 }
 
+ProfileSectionIndex::ProfileSectionIndex(std::string_view text, std::string_view section, std::size_t keyLimit) {
+  section = TrimBlanks(section);
+  for (std::size_t at = 0; at < text.size();) {
+    ProfileLine line = ReadProfileLine(text, at);
+    if (line.Kind == LineKind::Header) {
+      if (m_Found) {
+        m_End = at;
+        return;
+      }
+      m_Found = SameProfileName(line.Name, section);
+      m_Begin = line.Next;
+    } else if (line.Kind == LineKind::Entry && m_Found) {
+      std::string key = ProfileNameKey(line.Name);
+      if (m_Keys.count(key) == 0) {
+        if (m_Keys.size() < keyLimit) {
+          m_Keys.emplace(std::move(key), line.Value);
+        } else {
+          m_HoldsEveryKey = false;
+        }
+      }
+    }
+    at = line.Next;
+  }
+  m_End = text.size();
+}
+
+std::optional<ProfileValueSpan> ProfileSectionIndex::Find(std::string_view text, std::string_view key) const {
+  if (!m_Found) return std::nullopt;
+  auto held = m_Keys.find(ProfileNameKey(key));
+  if (held != m_Keys.end()) return held->second;
+  if (m_HoldsEveryKey) return std::nullopt;
+  key = TrimBlanks(key);
+  for (std::size_t at = m_Begin; at < m_End;) {
+    ProfileLine line = ReadProfileLine(text, at);
+    if (line.Kind == LineKind::Entry && SameProfileName(line.Name, key)) return line.Value;
+    at = line.Next;
+  }
+  return std::nullopt;
+}
+
+std::string ProfileNameKey(std::string_view name) {
+  std::string key(TrimBlanks(name));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}
+
 void ForEachProfileEntry(
     std::string_view text,
     const std::function<void(std::string_view section, std::string_view key, ProfileValueSpan value)>& visit) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // The bytes of one value inside a file's text: [Begin, End).
 struct ProfileValueSpan {
@@ -26,6 +27,28 @@ struct ProfileValueSpan {
 // Finds the value of `key` in the section `section` of a file's text.
 std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key);
+
+// The entries of the first section of one name, gathered in one pass over a
+// text, so that many keys can be looked up without reading the whole text
+// again for each. Every lookup gives what FindProfileValue gives for the same
+// text, section and key. At most `keyLimit` keys are held; a key beyond them
+// is looked for in the section's lines alone.
+class ProfileSectionIndex {
+ public:
+  ProfileSectionIndex(std::string_view text, std::string_view section, std::size_t keyLimit = 4096);
+  // `text` is the text the index was made from.
+  std::optional<ProfileValueSpan> Find(std::string_view text, std::string_view key) const;
+
+ private:
+  bool m_Found = false;
+  std::size_t m_Begin = 0;  // the section's first line after its header
+  std::size_t m_End = 0;    // where the next header begins, or the text's end
+  bool m_HoldsEveryKey = true;
+  std::unordered_map<std::string, ProfileValueSpan> m_Keys;  // by ProfileNameKey
+};
+
+// A name as names are compared: without blanks at its ends, in ASCII lower case.
+std::string ProfileNameKey(std::string_view name);
 
 // Calls `visit` for every entry of every section, in the order of the text.
 void ForEachProfileEntry(

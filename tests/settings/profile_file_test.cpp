@@ -424,6 +424,94 @@ TEST_F(ProfileFileTest, WriterWhoseTemporaryFileWasTakenAwayStartsOver) {
   }
 }
 
+// Bytes this process has read from files so far (read system calls).
+long long BytesReadSoFar() {
+  std::string io = ReadWholeFile("/proc/self/io");
+  std::size_t at = io.find("rchar:");
+  return at == std::string::npos ? -1 : std::atoll(io.c_str() + at + 6);
+}
+
+// File times are taken from a clock that ticks every few milliseconds; a file
+// whose last change is older than that can be told apart from any later one.
+void LetTheFileAge() { usleep(300 * 1000); }
+
+// The twenty keys of the settings are read one by one: a large file that does
+// not change between the reads is read from disk once, not twenty times.
+TEST_F(ProfileFileTest, ConsecutiveReadsOfAnUnchangedFileReadItOnce) {
+  std::string text;
+  const std::string comment = "; " + std::string(76, 'c') + "\n";
+  while (text.size() < (8u << 20)) text += comment;
+  text += "[Other]\nk0=other\n[ZorvaneSaver]\n";
+  for (int i = 0; i < 20; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i * 7) + "\n";
+  WriteWholeFile(IniPath, text);
+  LetTheFileAge();
+
+  long long before = BytesReadSoFar();
+  ASSERT_GE(before, 0);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(ReadKey("ZorvaneSaver", ("k" + std::to_string(i)).c_str()), std::to_string(i * 7));
+  }
+  EXPECT_EQ(ReadKey("other", "K0"), "other");
+  long long read = BytesReadSoFar() - before;
+  EXPECT_LT(read, 2 * static_cast<long long>(text.size())) << read << " bytes read for 21 keys of a file of " << text.size();
+}
+
+struct FileChangeCase {
+  const char* Behaviour;
+  std::function<void(const std::string& path)> Change;  // turns k=1 into k=2 of the same length
+};
+
+// Opens a file for writing in place, without truncating it.
+void OverwriteInPlace(const std::string& path, const std::string& text) {
+  int fd = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  close(fd);
+}
+
+const FileChangeCase FileChangeCases[] = {
+    {"rewritten in place, same size", [](const std::string& path) { OverwriteInPlace(path, "[S]\nk=2\n"); }},
+    {"rewritten in place with its modification time put back",
+     [](const std::string& path) {
+       struct stat info;
+       ASSERT_EQ(stat(path.c_str(), &info), 0);
+       OverwriteInPlace(path, "[S]\nk=2\n");
+       struct timespec times[2] = {info.st_atim, info.st_mtim};
+       ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+     }},
+    {"replaced by another file of the same size",
+     [](const std::string& path) {
+       WriteWholeFile(path + ".new", "[S]\nk=2\n");
+       ASSERT_EQ(rename((path + ".new").c_str(), path.c_str()), 0);
+     }},
+    {"cut and written longer", [](const std::string& path) { WriteWholeFile(path, "[S]\nk=2\nj=3\n"); }},
+    {"written by this process", [](const std::string&) { WritePrivateProfileStringA("S", "k", "2", Ini); }},
+};
+
+// A file that changed between two reads, by whatever means, is read again.
+TEST_F(ProfileFileTest, AChangedFileIsReadAgain) {
+  for (const FileChangeCase& c : FileChangeCases) {
+    WriteWholeFile(IniPath, "[S]\nk=1\n");
+    LetTheFileAge();
+    EXPECT_EQ(ReadKey("S", "k"), "1") << c.Behaviour;
+    EXPECT_EQ(ReadKey("S", "k"), "1") << c.Behaviour;
+    c.Change(IniPath);
+    EXPECT_EQ(ReadKey("S", "k"), "2") << c.Behaviour;
+  }
+}
+
+// A file rewritten in place right after it was read can carry the same times
+// as before (the clock has not ticked yet): such a file is always read again.
+TEST_F(ProfileFileTest, AFileRewrittenWithinOneClockTickIsReadAgain) {
+  WriteWholeFile(IniPath, "[S]\nk=00\n");
+  for (int i = 1; i < 200; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "[S]\nk=%02d\n", i % 100);
+    OverwriteInPlace(IniPath, text);
+    ASSERT_EQ(ReadKey("S", "k"), std::string(text + 6, 2)) << "round " << i;
+  }
+}
+
 // A directory tree that an unprivileged child can reach: the scratch space
 // belongs to the test's user alone.
 class UnprivilegedProfileTest : public ::testing::Test {

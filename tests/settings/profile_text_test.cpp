@@ -59,6 +59,39 @@ TEST_P(FindProfileValueTest, ReadsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FindProfileValueTest, ::testing::ValuesIn(FindCases));
 
+// The index of a section answers every lookup as FindProfileValue does,
+// however few of the section's keys it holds itself.
+TEST_P(FindProfileValueTest, SectionIndexFindsWhatASearchFinds) {
+  const FindCase& c = GetParam();
+  auto searched = FindProfileValue(c.Text, c.Section, c.Key);
+  for (std::size_t keyLimit : {0, 1, 64}) {
+    auto indexed = ProfileSectionIndex(c.Text, c.Section, keyLimit).Find(c.Text, c.Key);
+    ASSERT_EQ(indexed.has_value(), searched.has_value()) << c.Behaviour << ", " << keyLimit << " keys";
+    if (searched) {
+      EXPECT_EQ(indexed->Begin, searched->Begin) << c.Behaviour << ", " << keyLimit << " keys";
+      EXPECT_EQ(indexed->End, searched->End) << c.Behaviour << ", " << keyLimit << " keys";
+    }
+  }
+}
+
+TEST(ProfileSectionIndex, LargeSectionBeyondTheKeyLimit) {
+  std::string text = "[S]\n";
+  for (int i = 0; i < 50; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n; note\n";
+  text += "key7=second\n[T]\nlast=t\n[s]\nlater=no\n";
+  for (std::size_t keyLimit : {0, 10, 1000}) {
+    ProfileSectionIndex index(text, " s ", keyLimit);
+    for (int i = 0; i < 50; ++i) {
+      auto span = index.Find(text, "KEY" + std::to_string(i));
+      ASSERT_TRUE(span.has_value()) << i << ", " << keyLimit << " keys";
+      EXPECT_EQ(text.substr(span->Begin, span->End - span->Begin), std::to_string(i)) << i << ", " << keyLimit << " keys";
+    }
+    EXPECT_FALSE(index.Find(text, "last").has_value()) << keyLimit << " keys: a key of the next section";
+    EXPECT_FALSE(index.Find(text, "later").has_value()) << keyLimit << " keys: a key of a later section of the name";
+    EXPECT_FALSE(index.Find(text, "note").has_value()) << keyLimit << " keys";
+  }
+  EXPECT_FALSE(ProfileSectionIndex(text, "U").Find(text, "Key1").has_value()) << "a section the text lacks";
+}
+
 struct SetCase {
   const char* Behaviour;
   std::string Before;

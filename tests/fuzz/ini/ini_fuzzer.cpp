@@ -1,6 +1,7 @@
 // Feeds any file text and any write to the profile functions and checks what
 // must hold after every write: the written key reads back as written, every
-// other key reads as before, and no byte outside the written value changed.
+// other key reads as before, and no byte outside the written value changed;
+// and that a section's index finds what a search of the text finds.
 // Then the settings are loaded from the text: no value text can make a
 // number of the record infinite or NaN.
 //
@@ -119,6 +120,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto v = ValueOf(before, s, k)) others.emplace(std::pair{std::string(s), std::string(k)}, *v);
   });
   std::optional<std::string> oldValue = ValueOf(before, section, key);
+
+  // The index of a section, which the reads of a file use, finds what a
+  // search of the whole text finds, whether it holds the key or not.
+  for (std::size_t keyLimit : {2, 4096}) {
+    ProfileSectionIndex index(before, section, keyLimit);
+    auto indexed = index.Find(before, key);
+    auto searched = FindProfileValue(before, section, key);
+    if (indexed.has_value() != searched.has_value() ||
+        (indexed && (indexed->Begin != searched->Begin || indexed->End != searched->End))) {
+      Fail("the section index finds another value than a search");
+    }
+  }
 
   BOOL written = WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), "zorvane.ini");
   std::string after = ReadFile();
