@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -39,12 +40,16 @@ int QuietErrorHandler(Display*, XErrorEvent*) {
   return 0;
 }
 
+// A lost display ends every mode with -1, the code of a mode that failed:
+// never with one that a caller takes for a result (1 is the dialog's OK).
+constexpr int kConnectionLostExitCode = 255;
+
 // The server has gone: end through exit so that static objects are destroyed
 // (the settings are stored). A second loss while exiting ends at once.
 int ConnectionLostHandler(Display*) {
-  if (g_Connection.Exiting) _exit(1);
+  if (g_Connection.Exiting) _exit(kConnectionLostExitCode);
   g_Connection.Exiting = true;
-  std::exit(1);
+  std::exit(kConnectionLostExitCode);
 }
 
 }  // namespace
@@ -61,6 +66,10 @@ Display* X11Display() {
   }
   XSetErrorHandler(QuietErrorHandler);
   XSetIOErrorHandler(ConnectionLostHandler);
+  // NOTE: a request written after the server has gone would otherwise end
+  // the program by SIGPIPE, without the settings stored; ignored, the write
+  // fails and Xlib calls the handler above.
+  std::signal(SIGPIPE, SIG_IGN);
   X11Atoms& atoms = g_Connection.Atoms;
   atoms.NetWmName = XInternAtom(display, "_NET_WM_NAME", False);
   atoms.NetWmPid = XInternAtom(display, "_NET_WM_PID", False);

@@ -112,7 +112,7 @@ TEST(Connection, LostServerEndsTheProgramThroughExit) {
   int status = WaitFor(probe, 10000);
   ASSERT_NE(status, -1) << "the program went on without its server";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by exit";
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(WEXITSTATUS(status), 255) << "-1, the code of a mode that failed";
   EXPECT_EQ(ReadFile(marker), "destroyed\n") << "static destructors did not run";
 }
 
