@@ -2,8 +2,8 @@
 // tests: "saver_driver s" runs it full screen, "saver_driver p <id>" as a
 // preview inside the X window with that decimal id. main returns RunSaver's
 // result, so the static objects are destroyed as at the program's exit.
+#include "host/run_saver.h"
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
 #include "platform/win32/win32.h"
 
 #include <cstdio>
