@@ -2,7 +2,7 @@
 // object's bridge.
 #include "host/config_dialog.h"
 
-#include "framework/screen_saver_dlg.h"
+#include "framework/saver_dlg_bridge.h"
 #include "host/saver_host_state.h"
 
 namespace {
