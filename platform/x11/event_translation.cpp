@@ -6,6 +6,7 @@
 #include "platform/x11/message_queue.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_table.h"
+#include "platform/x11/windows.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>

@@ -1,10 +1,12 @@
 // Window life: creation with the GL-capable visual, WM_NCCREATE and
 // WM_CREATE, showing, destruction (ours or the server's) with WM_DESTROY and
 // WM_NCDESTROY exactly once, and the default window procedure.
+#include "platform/x11/windows.h"
+
 #include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/painting.h"
-#include "platform/x11/timer_table.h"
+#include "platform/x11/timers.h"
 #include "platform/x11/window_table.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
@@ -30,6 +32,12 @@ void StoreTitle(Window id, const std::string& title) {
   XStoreName(display, id, title.c_str());
   XChangeProperty(display, id, X11AtomsOf().NetWmName, X11AtomsOf().Utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+}
+
+// Sets the title of one of our windows (the X window's name as well).
+void SetOwnWindowTitle(WindowRecord* record, const char* text) {
+  record->Title = text ? text : "";
+  StoreTitle(record->Id, record->Title);
 }
 
 // The properties by which other programs find and identify the window.
@@ -201,12 +209,6 @@ bool DestroyWindowRecord(HWND window, bool serverDestroyedIt) {
   X11ReleaseErrors();
   RemoveWindowRecord(window);
   return true;
-}
-
-// Sets the title of one of our windows.
-void SetOwnWindowTitle(WindowRecord* record, const char* text) {
-  record->Title = text ? text : "";
-  StoreTitle(record->Id, record->Title);
 }
 
 // The platform's default processing: WM_CLOSE destroys the window, WM_PAINT
