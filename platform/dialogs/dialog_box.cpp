@@ -2,9 +2,10 @@
 // initialisation message, the modal loop and the end of the dialog.
 #include "platform/dialogs/dialog_box.h"
 
-#include "platform/dialogs/dialog_records.h"
-#include "platform/dialogs/dialog_widgets.h"
 #include "platform/dialogs/control_kind.h"
+#include "platform/dialogs/dialog_messages.h"
+#include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/dialog_widgets.h"
 #include "platform/x11/termination_signals.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"

@@ -1,12 +1,13 @@
 // Messages to dialogs and controls: the dialog manager's default processing,
 // each control kind's own messages, click notifications and the keys that
 // press buttons.
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_messages.h"
 
-#include "platform/dialogs/dialog_widgets.h"
+#include "platform/dialogs/dialog_registry.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Slider.H>
 
@@ -197,4 +198,14 @@ void PressEscape(DialogRecord& dialog) {
 void PressCloseBox(DialogRecord& dialog) {
   if (dialog.Ended) return;
   SendToDialog(dialog, WM_CLOSE, 0, 0);
+}
+
+std::string FltkLabelText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '@') out += '@';
+  }
+  return out;
 }

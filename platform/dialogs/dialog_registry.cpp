@@ -1,7 +1,8 @@
 // The handle table of running dialogs and their controls, and the window
 // operations through which the X back end reaches them.
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_registry.h"
 
+#include "platform/dialogs/dialog_messages.h"
 #include "platform/win32/window_router.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -98,9 +99,6 @@ HWND Parent(HWND window) {
 const DialogWindowOps Ops = {Owns, Send, Post, SetText, GetText, Enable, IsEnabled, GetItem, Parent};
 
 }  // namespace
-
-DialogRecord::DialogRecord() = default;
-DialogRecord::~DialogRecord() = default;
 
 void RegisterDialog(DialogRecord* dialog) { RunningDialogs().push_back(dialog); }
 

@@ -2,6 +2,7 @@
 // and icons, drawn in the dialog's font.
 #include "platform/dialogs/dialog_widgets.h"
 
+#include "platform/dialogs/dialog_messages.h"
 #include "platform/dialogs/icon_pixels.h"
 
 #include <FL/Fl.H>
@@ -13,7 +14,6 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-
 
 namespace {
 
@@ -165,16 +165,6 @@ double CaptionFittingBaseX(const DialogTemplate& dialogTemplate, const DialogFon
     baseX = std::max(baseX, 4.0 * needed / item.Width);
   }
   return baseX;
-}
-
-std::string FltkLabelText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    out += c;
-    if (c == '@') out += '@';
-  }
-  return out;
 }
 
 DialogWindow::DialogWindow(int x, int y, int width, int height, DialogRecord& dialog)

@@ -27,7 +27,3 @@ void CreateControlWidget(DialogControl& control, const DialogItemTemplate& item,
 // control in the dialog's font: the font's own, or wider where the stand-in
 // font sets a caption wider than the template's face did.
 double CaptionFittingBaseX(const DialogTemplate& dialogTemplate, const DialogFont& font);
-
-// Caption text as FLTK labels take it: its symbol prefix '@' doubled so that
-// it shows as itself.
-std::string FltkLabelText(const std::string& text);

@@ -3,7 +3,7 @@
 #include "platform/dialogs/file_open_dialog.h"
 
 #include "platform/dialogs/dialog_display.h"
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_registry.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>

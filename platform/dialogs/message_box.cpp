@@ -1,7 +1,7 @@
 // Message boxes: the text and an OK button in a small modal window, owned
 // by (and centred on) the given window.
 #include "platform/dialogs/dialog_display.h"
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_registry.h"
 #include "platform/win32/win32.h"
 #include "platform/x11/x11_connection.h"
 
