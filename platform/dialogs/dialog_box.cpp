@@ -6,7 +6,7 @@
 #include "platform/dialogs/dialog_messages.h"
 #include "platform/dialogs/dialog_registry.h"
 #include "platform/dialogs/dialog_widgets.h"
-#include "platform/x11/termination_signals.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
 

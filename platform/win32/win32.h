@@ -369,6 +369,11 @@ BOOL FreeLibrary(HMODULE module);
 LPSTR GetCommandLineA();
 LPSTR CharNextA(LPCSTR text);
 [[noreturn]] void ExitProcess(UINT exitCode);
+// Our own: SIGTERM, SIGINT and SIGHUP end the program the way a close does
+// (every top-level window is sent WM_CLOSE; with none the program exits with
+// 0). Call it once, first thing in the start-up; a signal that arrives later
+// is kept until a loop reads it. FALSE when it cannot be set up.
+int InstallTerminationSignals();
 
 // WGL on GLX.
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
