@@ -2,7 +2,6 @@
 #include "settings/helix_saver_dlg.h"
 
 #include "framework/screen_saver_wnd.h"
-#include "platform/dialogs/file_open_dialog.h"
 #include "platform/mfc/file_dialog.h"
 #include "scene/saver_settings.h"
 #include "settings/number_text.h"

@@ -1,10 +1,9 @@
 // Modal dialogs: the window and its controls built from a template, the
 // initialisation message, the modal loop and the end of the dialog.
-#include "platform/dialogs/dialog_box.h"
-
 #include "platform/dialogs/control_kind.h"
 #include "platform/dialogs/dialog_messages.h"
 #include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialog_widgets.h"
 #include "platform/posix/termination_signals.h"
 #include "platform/x11/window_icon.h"

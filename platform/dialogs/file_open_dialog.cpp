@@ -1,9 +1,9 @@
 // The file-open dialog on FLTK's file chooser (its own widgets, so it needs
 // no desktop toolkit).
-#include "platform/dialogs/file_open_dialog.h"
-
 #include "platform/dialogs/dialog_display.h"
 #include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/file_chooser_filter.h"
+#include "platform/win32/win32.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>

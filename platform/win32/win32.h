@@ -228,6 +228,13 @@ constexpr UINT WM_APP = 0x8000;
 
 constexpr WPARAM PWR_CRITICALRESUME = 3;
 
+// Key-state and button flags of mouse messages.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
 // System commands.
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_NEXTWINDOW = 0xF040;
@@ -391,10 +398,20 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 // Dialogs (platform/dialogs).
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);
+// The template is one of the records the program's resources are written in
+// (platform/dialogs/dialog_template.h), which stand in for the
+// platform's packed template. -1 when no dialog can be made (no template, no
+// display).
+struct DialogTemplate;
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
+                                LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 BOOL DeleteObject(HGDIOBJ object);
+// Copies string resource id into buffer (at most maxCount - 1 characters and
+// a NUL); the number of characters copied, 0 when there is no such string.
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int maxCount);
 
 constexpr UINT MB_OK = 0x00000000;
 constexpr int IDOK = 1;
@@ -416,3 +433,58 @@ constexpr UINT TBM_SETPOS = WM_USER + 5;
 constexpr UINT TBM_SETRANGE = WM_USER + 6;
 constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;
 constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;
+
+// Dialog styles (the low byte of a dialog's style value).
+constexpr DWORD DS_SETFONT = 0x00000040u;
+constexpr DWORD DS_MODALFRAME = 0x00000080u;
+constexpr DWORD WS_DLGFRAME = 0x00400000u;
+// Button styles.
+constexpr DWORD BS_PUSHBUTTON = 0x0;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+constexpr DWORD BS_AUTOCHECKBOX = 0x3;
+constexpr DWORD BS_GROUPBOX = 0x7;
+constexpr DWORD BS_TYPEMASK = 0xF;
+// Static styles.
+constexpr DWORD SS_LEFT = 0x0;
+constexpr DWORD SS_ICON = 0x3;
+constexpr DWORD SS_TYPEMASK = 0x1F;
+constexpr DWORD SS_SUNKEN = 0x1000;
+// Edit styles.
+constexpr DWORD ES_AUTOHSCROLL = 0x80;
+// Trackbar styles.
+constexpr DWORD TBS_VERT = 0x2;
+constexpr DWORD TBS_BOTH = 0x8;
+constexpr DWORD TBS_NOTICKS = 0x10;
+
+// The file-open dialog (platform/dialogs, on FLTK's file chooser).
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+// What the file-open dialog is given and what it answers; the fields the
+// program uses, in the platform's order.
+struct OPENFILENAMEA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCSTR lpstrFilter;       // pairs of description and patterns, each ended by NUL, the list by a second NUL
+  LPSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;       // 1-based; 0 takes the first
+  LPSTR lpstrFile;          // in: the initial file name; out: the chosen file's full path
+  DWORD nMaxFile;
+  LPSTR lpstrFileTitle;     // out: the chosen file's name without its folder
+  DWORD nMaxFileTitle;
+  LPCSTR lpstrInitialDir;   // null: the current folder
+  LPCSTR lpstrTitle;        // null: "Open"
+  DWORD Flags;
+  WORD nFileOffset;         // out: where the name starts in lpstrFile
+  WORD nFileExtension;      // out: where its extension starts (after the dot), or 0
+  LPCSTR lpstrDefExt;       // appended, after a dot, to a name given without extension
+};
+
+// Shows the file-open dialog, modal. TRUE when the user chose a file and its
+// full path fits lpstrFile; FALSE when cancelled, when it does not fit or when
+// no dialog can be shown.
+BOOL GetOpenFileNameA(OPENFILENAMEA* request);

@@ -2,7 +2,6 @@
 // failure at once, the process goes on, and nothing but the platform's one
 // line about the display reaches standard error.
 #include "platform/dialogs/dialog_template.h"
-#include "platform/dialogs/file_open_dialog.h"
 
 #include <gtest/gtest.h>
 
