@@ -3,7 +3,7 @@
 
 #include "platform/dialogs/control_kind.h"
 #include "platform/dialogs/dialog_display.h"
-#include "platform/dialogs/dialog_template.h"
+#include "platform/module_resources/resource_table.h"
 #include "platform/win32/win32.h"
 
 #include <deque>

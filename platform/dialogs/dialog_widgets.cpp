@@ -3,7 +3,7 @@
 #include "platform/dialogs/dialog_widgets.h"
 
 #include "platform/dialogs/dialog_messages.h"
-#include "platform/dialogs/icon_pixels.h"
+#include "platform/module_resources/icon_pixels.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

@@ -399,7 +399,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 // Dialogs (platform/dialogs).
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);
 // The template is one of the records the program's resources are written in
-// (platform/dialogs/dialog_template.h), which stand in for the
+// (platform/module_resources/resource_table.h), which stand in for the
 // platform's packed template. -1 when no dialog can be made (no template, no
 // display).
 struct DialogTemplate;

@@ -3,12 +3,13 @@
 // WM_NCDESTROY exactly once, and the default window procedure.
 #include "platform/x11/windows.h"
 
+#include "platform/module_resources/icon_handles.h"
 #include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/painting.h"
 #include "platform/x11/timers.h"
-#include "platform/x11/window_table.h"
 #include "platform/x11/window_icon.h"
+#include "platform/x11/window_table.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xatom.h>

@@ -2,8 +2,8 @@
 // dialog the way the platform's extended dialog template does — window style
 // values, the font, and each control's class, style, id, caption and
 // rectangle in dialog units — as plain records instead of a packed binary
-// block. The program's resources (resources/) fill the table; DialogBoxParamA
-// and LoadIconA look it up by ordinal.
+// block. The program's resources (resources/) fill the table; DialogBoxParamA,
+// LoadStringA and the icon pictures look it up by ordinal.
 #pragma once
 
 #include "platform/win32/win32.h"

@@ -1,5 +1,5 @@
 // Looking up the program's resources by ordinal.
-#include "platform/dialogs/dialog_template.h"
+#include "platform/module_resources/resource_table.h"
 
 #include <cstdint>
 #include <cstring>
