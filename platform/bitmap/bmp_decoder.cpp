@@ -17,9 +17,7 @@ constexpr std::uint32_t CompressionBitFields = 3;
 constexpr std::uint32_t CompressionAlphaBitFields = 6;
 
 // Returns the little-endian 16-bit value at `p`.
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Returns the little-endian 32-bit value at `p`.
 std::uint32_t ReadU32(const std::uint8_t* p) {
@@ -41,25 +39,21 @@ bool IsKnownDepth(std::uint16_t bits) {
 // What the headers say, before the palette and rows are read.
 struct BitmapLayout {
   std::uint64_t PixelOffset = 0;
-  std::uint64_t HeaderEnd = 0;        // first byte after the headers and any masks
-  std::uint32_t PaletteEntries = 0;   // entries the file stores
-  std::uint32_t PaletteEntrySize = 4; // 3 in the OS/2 core form
+  std::uint64_t HeaderEnd = 0;         // first byte after the headers and any masks
+  std::uint32_t PaletteEntries = 0;    // entries the file stores
+  std::uint32_t PaletteEntrySize = 4;  // 3 in the OS/2 core form
 };
 
 // Reads the file and info headers into `bitmap` and `layout`; false for any
 // form the reader does not take.
-bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBitmap& bitmap,
-                 BitmapLayout& layout) {
+bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBitmap& bitmap, BitmapLayout& layout) {
   std::uint8_t file[FileHeaderSize + 4];
-  if (!source.ReadAt(0, file, sizeof file) || file[0] != 'B' || file[1] != 'M')
-    return false;
+  if (!source.ReadAt(0, file, sizeof file) || file[0] != 'B' || file[1] != 'M') return false;
   layout.PixelOffset = ReadU32(file + 10);
   std::uint32_t headerSize = ReadU32(file + 14);
-  if (!IsKnownHeaderSize(headerSize))
-    return false;
+  if (!IsKnownHeaderSize(headerSize)) return false;
   std::uint8_t header[LargestHeaderSize];
-  if (!source.ReadAt(FileHeaderSize, header, headerSize))
-    return false;
+  if (!source.ReadAt(FileHeaderSize, header, headerSize)) return false;
   layout.HeaderEnd = FileHeaderSize + headerSize;
 
   std::int64_t width, height;
@@ -72,8 +66,7 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
     bitmap.BitsPerPixel = ReadU16(header + 10);
     layout.PaletteEntrySize = 3;
     // The core form has neither 16 nor 32 bits per pixel.
-    if (bitmap.BitsPerPixel == 16 || bitmap.BitsPerPixel == 32)
-      return false;
+    if (bitmap.BitsPerPixel == 16 || bitmap.BitsPerPixel == 32) return false;
   } else {
     width = static_cast<std::int32_t>(ReadU32(header + 4));
     height = static_cast<std::int32_t>(ReadU32(header + 8));
@@ -82,34 +75,28 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
     compression = ReadU32(header + 16);
     coloursUsed = ReadU32(header + 32);
   }
-  if (planes != 1 || !IsKnownDepth(bitmap.BitsPerPixel))
-    return false;
+  if (planes != 1 || !IsKnownDepth(bitmap.BitsPerPixel)) return false;
   // A negative height marks rows stored from the top down.
   if (height < 0) {
     bitmap.TopDown = true;
     height = -height;
   }
-  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide || height > INT32_MAX)
-    return false;
+  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide || height > INT32_MAX) return false;
   bitmap.Width = static_cast<std::int32_t>(width);
   bitmap.Height = static_cast<std::int32_t>(height);
 
   const std::uint16_t bits = bitmap.BitsPerPixel;
   if (compression == CompressionBitFields || compression == CompressionAlphaBitFields) {
-    if (bits != 16 && bits != 32)
-      return false;
+    if (bits != 16 && bits != 32) return false;
     std::uint8_t masks[12];
     if (headerSize >= 52) {
-      for (int i = 0; i < 12; ++i)
-        masks[i] = header[40 + i];
+      for (int i = 0; i < 12; ++i) masks[i] = header[40 + i];
     } else {
       // The 40-byte header is followed by the masks (three, or four with alpha).
       std::uint64_t maskBytes = compression == CompressionAlphaBitFields ? 16 : 12;
-      if (!source.ReadAt(layout.HeaderEnd, masks, sizeof masks))
-        return false;
+      if (!source.ReadAt(layout.HeaderEnd, masks, sizeof masks)) return false;
       layout.HeaderEnd += maskBytes;
-      if (layout.HeaderEnd > source.Size())
-        return false;
+      if (layout.HeaderEnd > source.Size()) return false;
     }
     bitmap.RedMask = ReadU32(masks);
     bitmap.GreenMask = ReadU32(masks + 4);
@@ -127,8 +114,7 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
   }
 
   // The rows may not start inside the headers.
-  if (layout.PixelOffset < layout.HeaderEnd)
-    return false;
+  if (layout.PixelOffset < layout.HeaderEnd) return false;
   if (bits <= 8) {
     // The palette lies between the headers and the rows; entries it claims
     // beyond that room are not the file's, and show black.
@@ -142,12 +128,10 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
 
 // Reads the palette that follows the headers, padding it to its full size with black.
 bool ReadPalette(const BitmapByteSource& source, const BitmapLayout& layout, DecodedBitmap& bitmap) {
-  if (bitmap.BitsPerPixel > 8)
-    return true;
+  if (bitmap.BitsPerPixel > 8) return true;
   std::uint8_t stored[256 * 4];
   std::size_t bytes = static_cast<std::size_t>(layout.PaletteEntries) * layout.PaletteEntrySize;
-  if (!source.ReadAt(layout.HeaderEnd, stored, bytes))
-    return false;
+  if (!source.ReadAt(layout.HeaderEnd, stored, bytes)) return false;
   bitmap.Palette.assign(std::size_t{1} << bitmap.BitsPerPixel, BitmapColour{0, 0, 0});
   for (std::uint32_t i = 0; i < layout.PaletteEntries; ++i) {
     const std::uint8_t* entry = stored + i * layout.PaletteEntrySize;
@@ -159,14 +143,11 @@ bool ReadPalette(const BitmapByteSource& source, const BitmapLayout& layout, Dec
 // Reads the stored rows after checking that the file holds all of them.
 bool ReadRows(const BitmapByteSource& source, const BitmapLayout& layout, DecodedBitmap& bitmap) {
   std::uint64_t stride = (static_cast<std::uint64_t>(bitmap.Width) * bitmap.BitsPerPixel + 31) / 32 * 4;
-  if (layout.PixelOffset > source.Size())
-    return false;
+  if (layout.PixelOffset > source.Size()) return false;
   std::uint64_t room = source.Size() - layout.PixelOffset;
-  if (stride > room || static_cast<std::uint64_t>(bitmap.Height) > room / stride)
-    return false;
+  if (stride > room || static_cast<std::uint64_t>(bitmap.Height) > room / stride) return false;
   std::uint64_t total = stride * static_cast<std::uint64_t>(bitmap.Height);
-  if (total > SIZE_MAX)
-    return false;
+  if (total > SIZE_MAX) return false;
   bitmap.RowStride = static_cast<std::size_t>(stride);
   // NOTE: the size is backed by the file, but a huge file may still exceed
   // what the process can have; that is a failed load, not a crash.
@@ -191,8 +172,7 @@ bool DecodeBitmap(const BitmapByteSource& source, DecodedBitmap& bitmap, std::in
 
 // Returns one channel of a packed pixel value scaled to 0..255.
 std::uint8_t MaskedChannel(std::uint32_t value, std::uint32_t mask) {
-  if (mask == 0)
-    return 0;
+  if (mask == 0) return 0;
   int shift = __builtin_ctz(mask);
   std::uint64_t top = mask >> shift;
   std::uint64_t level = (value & mask) >> shift;
