@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 30
 WERROR ?= 0
 WERROR_ON_OFF = $(if $(filter-out 0,$(WERROR)),ON,OFF)
 
-.PHONY: setup configure build programs test run sanitize fuzz bench package clean
+.PHONY: setup configure build programs test run sanitize fuzz tidy bench package clean
 
 # The build's progress lines without make's "Entering directory" lines.
 QUIET_MAKE = -- --no-print-directory
@@ -52,6 +52,10 @@ fuzz: setup
 	  -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) $(QUIET_MAKE)
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# clang-tidy's checks (.clang-tidy) over the project's sources.
+tidy: configure
+	@tools/run-clang-tidy.sh $(BUILD) $(JOBS)
 
 # A Debian package of what `cmake --install` puts in place.
 package: build

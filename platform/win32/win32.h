@@ -43,9 +43,12 @@ using LPDWORD = DWORD*;
 
 // Handles are opaque pointers. A window handle's value is the X window id
 // (controls of dialogs use ids from 0x20000000 up, which X never hands out).
+// The macro's argument is a name, not an expression: it takes no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZORVANE_DECLARE_HANDLE(name) \
   struct name##__;                   \
   using name = name##__*
+// NOLINTEND(bugprone-macro-parentheses)
 ZORVANE_DECLARE_HANDLE(HWND);
 ZORVANE_DECLARE_HANDLE(HINSTANCE);
 ZORVANE_DECLARE_HANDLE(HDC);
