@@ -3,13 +3,12 @@
 
 #include "framework/screen_saver_wnd.h"
 #include "platform/mfc/file_dialog.h"
+#include "platform/win32/text_buffer.h"
 #include "scene/saver_settings.h"
 #include "settings/number_text.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -237,9 +236,6 @@ void CHelixSaverDlg::BrowseForBitmap(char* path, CEdit& edit) {
     return;
   }
   DeleteObject(bitmap);
-  const char* chosen = chooser.GetPathName();
-  const std::size_t length = std::min(std::strlen(chosen), SettingsPathSize - 1);
-  std::memcpy(path, chosen, length);
-  path[length] = '\0';
+  CopyTextToBuffer(chooser.GetPathName(), path, SettingsPathSize);
   ::SetWindowTextA(edit.m_hWnd, path);
 }

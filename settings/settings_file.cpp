@@ -1,11 +1,9 @@
 #include "settings/settings_file.h"
 
+#include "platform/win32/text_buffer.h"
 #include "platform/win32/win32.h"
 #include "scene/saver_settings.h"
 #include "settings/number_text.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -41,10 +39,7 @@ void LoadSettingsFromFile() {
         break;
       }
       case SettingKind::Path: {
-        char* field = static_cast<char*>(key.Field);
-        std::size_t length = std::min<std::size_t>(std::strlen(text), SettingsPathSize - 1);
-        std::memcpy(field, text, length);
-        field[length] = '\0';
+        CopyTextToBuffer(text, static_cast<char*>(key.Field), SettingsPathSize);
         break;
       }
     }

@@ -4,6 +4,7 @@
 #include "platform/x11/windows.h"
 
 #include "platform/module_resources/icon_handles.h"
+#include "platform/win32/text_buffer.h"
 #include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/painting.h"
@@ -17,7 +18,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -236,12 +236,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       SetOwnWindowTitle(record, reinterpret_cast<const char*>(lParam));
       return TRUE;
     case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      if (buffer == nullptr || wParam == 0) return 0;
-      size_t length = std::min<size_t>(record->Title.size(), wParam - 1);
-      std::memcpy(buffer, record->Title.data(), length);
-      buffer[length] = 0;
-      return static_cast<LRESULT>(length);
+      return static_cast<LRESULT>(CopyTextToBuffer(record->Title, reinterpret_cast<char*>(lParam), wParam));
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(record->Title.size());
