@@ -22,7 +22,7 @@ void OwnerOrigin(HWND owner, int& x, int& y) {
   x = 0;
   y = 0;
   if (owner == nullptr) return;
-  if (DialogControl* control = FindControl(owner)) owner = control->Dialog;
+  owner = ContainingWindow(owner);
   Window child = None;
   X11TrapErrors();
   const Bool ok = XTranslateCoordinates(fl_display, IdFromHwnd(owner), RootWindow(fl_display, fl_screen), 0, 0, &x,
@@ -36,7 +36,7 @@ void OwnerOrigin(HWND owner, int& x, int& y) {
 // Keeps the owner above-below relation known to the window manager.
 void MarkTransientFor(Window dialog, HWND owner) {
   if (owner == nullptr) return;
-  if (DialogControl* control = FindControl(owner)) owner = control->Dialog;
+  owner = ContainingWindow(owner);
   X11TrapErrors();
   XSetTransientForHint(fl_display, dialog, IdFromHwnd(owner));
   X11ReleaseErrors();

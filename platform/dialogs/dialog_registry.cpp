@@ -24,11 +24,7 @@ std::uint32_t g_nextControlHandle = 0x20000000u;
 bool g_endRequested = false;
 
 // The dialog a handle belongs to: the dialog itself or a control's dialog.
-DialogRecord* DialogOf(HWND handle) {
-  if (DialogRecord* dialog = FindDialog(handle)) return dialog;
-  if (DialogControl* control = FindControl(handle)) return FindDialog(control->Dialog);
-  return nullptr;
-}
+DialogRecord* DialogOf(HWND handle) { return FindDialog(ContainingWindow(handle)); }
 
 bool Owns(HWND window) { return DialogOf(window) != nullptr; }
 
@@ -123,6 +119,11 @@ DialogControl* FindControl(HWND handle) {
     }
   }
   return nullptr;
+}
+
+HWND ContainingWindow(HWND handle) {
+  if (DialogControl* control = FindControl(handle)) return control->Dialog;
+  return handle;
 }
 
 void RequestEveryDialogEnd() {

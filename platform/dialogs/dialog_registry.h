@@ -16,6 +16,10 @@ void RemoveDialog(DialogRecord* dialog);
 DialogRecord* FindDialog(HWND handle);
 DialogControl* FindControl(HWND handle);
 
+// The window a handle stands for on the screen: a control's dialog, any
+// other handle itself (null stays null).
+HWND ContainingWindow(HWND handle);
+
 // Asks every running dialog to close (WM_CLOSE) and every box or chooser
 // shown from one to go away; EndRequested then stays true.
 void RequestEveryDialogEnd();

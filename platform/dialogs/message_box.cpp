@@ -68,7 +68,7 @@ void OwnerRectangle(HWND owner, int& x, int& y, int& w, int& h) {
   y = 0;
   w = Fl::w();
   h = Fl::h();
-  if (DialogControl* control = FindControl(owner)) owner = control->Dialog;
+  owner = ContainingWindow(owner);
   if (owner == nullptr) return;
   if (DialogRecord* dialog = FindDialog(owner); dialog != nullptr && dialog->Window) {
     x = dialog->Window->x();
@@ -133,10 +133,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
   window.position(std::max(0, ox + (ow - width) / 2), std::max(0, oy + (oh - height) / 2));
   window.show();
   if (owner != nullptr) {
-    HWND top = owner;
-    if (DialogControl* control = FindControl(owner)) top = control->Dialog;
     X11TrapErrors();
-    XSetTransientForHint(fl_display, fl_xid(&window), IdFromHwnd(top));
+    XSetTransientForHint(fl_display, fl_xid(&window), IdFromHwnd(ContainingWindow(owner)));
     X11ReleaseErrors();
   }
   while (!done && window.shown() && !EndRequested()) Fl::wait();
