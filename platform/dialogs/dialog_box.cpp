@@ -1,6 +1,7 @@
 // Modal dialogs: the window and its controls built from a template, the
 // initialisation message, the modal loop and the end of the dialog.
 #include "platform/dialogs/control_kind.h"
+#include "platform/dialogs/dialog_display.h"
 #include "platform/dialogs/dialog_messages.h"
 #include "platform/dialogs/dialog_registry.h"
 #include "platform/dialogs/dialog_widgets.h"
@@ -31,15 +32,6 @@ void OwnerOrigin(HWND owner, int& x, int& y) {
     x = 0;
     y = 0;
   }
-}
-
-// Keeps the owner above-below relation known to the window manager.
-void MarkTransientFor(Window dialog, HWND owner) {
-  if (owner == nullptr) return;
-  owner = ContainingWindow(owner);
-  X11TrapErrors();
-  XSetTransientForHint(fl_display, dialog, IdFromHwnd(owner));
-  X11ReleaseErrors();
 }
 
 // The close box asks the dialog to close; Escape (when no control took it)

@@ -132,11 +132,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
   OwnerRectangle(owner, ox, oy, ow, oh);
   window.position(std::max(0, ox + (ow - width) / 2), std::max(0, oy + (oh - height) / 2));
   window.show();
-  if (owner != nullptr) {
-    X11TrapErrors();
-    XSetTransientForHint(fl_display, fl_xid(&window), IdFromHwnd(ContainingWindow(owner)));
-    X11ReleaseErrors();
-  }
+  MarkTransientFor(fl_xid(&window), owner);
   while (!done && window.shown() && !EndRequested()) Fl::wait();
   window.hide();
   Fl::flush();
