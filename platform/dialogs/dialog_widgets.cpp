@@ -171,24 +171,23 @@ DialogWindow::DialogWindow(int x, int y, int width, int height, DialogRecord& di
     : Fl_Double_Window(x, y, width, height), m_dialog(dialog) {}
 
 int DialogWindow::handle(int event) {
-  // Enter and Escape act when the key comes up, like the buttons' space, so
-  // that the release never goes astray to the window that comes next.
+  // Enter and Escape act when the key comes up, like the buttons' space.
   const int key = Fl::event_key();
   const bool modifiers = (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0;
   const bool enter = (key == FL_Enter || key == FL_KP_Enter) && !modifiers;
   const bool escape = key == FL_Escape && !modifiers;
-  if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && (enter || escape)) {
-    m_pendingKey = key;
-    return 1;
-  }
-  if (event == FL_KEYUP && (enter || escape) && key == m_pendingKey) {
-    m_pendingKey = 0;
-    if (enter) {
-      PressEnter(m_dialog);
-    } else {
-      PressEscape(m_dialog);
-    }
-    return 1;
+  switch (m_keys.Take(event, key, enter || escape)) {
+    case KeyReleaseAction::Held:
+      return 1;
+    case KeyReleaseAction::Released:
+      if (enter) {
+        PressEnter(m_dialog);
+      } else {
+        PressEscape(m_dialog);
+      }
+      return 1;
+    case KeyReleaseAction::NotTaken:
+      break;
   }
   return Fl_Double_Window::handle(event);
 }

@@ -2,6 +2,7 @@
 // by (and centred on) the given window.
 #include "platform/dialogs/dialog_display.h"
 #include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/key_release.h"
 #include "platform/win32/win32.h"
 #include "platform/x11/x11_connection.h"
 
@@ -44,20 +45,21 @@ class MessageWindow : public Fl_Double_Window {
   int handle(int event) override {
     const int key = Fl::event_key();
     const bool answers = key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ';
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && answers) {
-      m_pendingKey = key;
-      return 1;
-    }
-    if (event == FL_KEYUP && answers && key == m_pendingKey) {
-      m_done = true;
-      return 1;
+    switch (m_keys.Take(event, key, answers)) {
+      case KeyReleaseAction::Held:
+        return 1;
+      case KeyReleaseAction::Released:
+        m_done = true;
+        return 1;
+      case KeyReleaseAction::NotTaken:
+        break;
     }
     return Fl_Double_Window::handle(event);
   }
 
  private:
   bool& m_done;
-  int m_pendingKey = 0;
+  KeyReleaseAction m_keys;
 };
 
 void SetDone(Fl_Widget*, void* done) { *static_cast<bool*>(done) = true; }
