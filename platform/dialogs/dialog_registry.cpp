@@ -20,7 +20,7 @@ std::vector<DialogRecord*>& RunningDialogs() {
   return *dialogs;
 }
 
-std::uint32_t g_nextControlHandle = 0x20000000u;
+std::uint32_t g_nextControlHandle = FirstNonXHandle;
 bool g_endRequested = false;
 
 // The dialog a handle belongs to: the dialog itself or a control's dialog.
@@ -112,7 +112,7 @@ DialogRecord* FindDialog(HWND handle) {
 }
 
 DialogControl* FindControl(HWND handle) {
-  if (handle == nullptr || IdFromHwnd(handle) < 0x20000000u) return nullptr;
+  if (handle == nullptr || !IsNonXHandle(handle)) return nullptr;
   for (DialogRecord* dialog : RunningDialogs()) {
     for (const auto& control : dialog->Controls) {
       if (control->Handle == handle) return control.get();

@@ -70,10 +70,6 @@ const WindowClassRecord* FindWindowClass(LPCSTR name);
 // The device context that stands for the whole screen.
 DeviceContext* ScreenDc();
 
-// True for a number in the range of handles that X never gives out (dialog
-// controls).
-bool IsNonXHandle(HWND window);
-
 // The dialogs' operations when they own the handle, else null.
 struct DialogWindowOps;
 const DialogWindowOps* DialogOwnerOf(HWND window);

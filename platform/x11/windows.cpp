@@ -5,6 +5,7 @@
 
 #include "platform/module_resources/icon_handles.h"
 #include "platform/win32/text_buffer.h"
+#include "platform/win32/window_router.h"
 #include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/painting.h"
