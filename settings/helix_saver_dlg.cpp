@@ -38,9 +38,9 @@ enum ControlId : int {
   IdBrowseAlphaTexture = 1023,
 };
 
-// Numbers are formatted into, and edits read into, buffers of this size: at
-// most 259 characters.
-constexpr int TextBufferSize = 260;
+// Numbers are formatted into, and edits read into, buffers of the platform's
+// path size: at most 259 characters.
+constexpr int TextBufferSize = MAX_PATH;
 constexpr int SliderMin = 1;
 constexpr int SliderMax = 100;
 

@@ -9,8 +9,9 @@ namespace {
 
 constexpr const char* SettingsFileName = "zorvane.ini";
 constexpr const char* SettingsSection = "ZorvaneSaver";
-// Every value is read into a buffer of this size: at most 259 characters.
-constexpr DWORD ValueBufferSize = 260;
+// Every value is read into a buffer of the platform's path size: at most 259
+// characters.
+constexpr DWORD ValueBufferSize = MAX_PATH;
 
 bool IsDeltaAngle(const SettingsKey& key) { return key.Field == &SaverSettings.DeltaAngle; }
 

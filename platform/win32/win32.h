@@ -267,6 +267,9 @@ constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200u;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000u;
 
+// The platform's path size, its NUL included: a path has at most 259 bytes.
+constexpr int MAX_PATH = 260;
+
 constexpr int GWL_HINSTANCE = -6;
 constexpr int SW_SHOWNORMAL = 1;
 
