@@ -39,27 +39,35 @@ bool IsKnownDepth(std::uint16_t bits) {
 // What the headers say, before the palette and rows are read.
 struct BitmapLayout {
   std::uint64_t PixelOffset = 0;
+  std::uint32_t HeaderSize = 0;                 // the size of the info (or core) header
+  std::uint8_t Header[LargestHeaderSize] = {};  // its bytes
+  std::uint32_t Compression = CompressionNone;
+  std::uint32_t ColoursUsed = 0;       // 0: all that the depth has
   std::uint64_t HeaderEnd = 0;         // first byte after the headers and any masks
   std::uint32_t PaletteEntries = 0;    // entries the file stores
   std::uint32_t PaletteEntrySize = 4;  // 3 in the OS/2 core form
 };
 
-// Reads the file and info headers into `bitmap` and `layout`; false for any
-// form the reader does not take.
-bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBitmap& bitmap, BitmapLayout& layout) {
+// Reads the file header and the bytes of the info header that follows it;
+// false unless the file starts with "BM" and a header size the reader knows.
+bool ReadHeaderBytes(const BitmapByteSource& source, BitmapLayout& layout) {
   std::uint8_t file[FileHeaderSize + 4];
   if (!source.ReadAt(0, file, sizeof file) || file[0] != 'B' || file[1] != 'M') return false;
   layout.PixelOffset = ReadU32(file + 10);
-  std::uint32_t headerSize = ReadU32(file + 14);
-  if (!IsKnownHeaderSize(headerSize)) return false;
-  std::uint8_t header[LargestHeaderSize];
-  if (!source.ReadAt(FileHeaderSize, header, headerSize)) return false;
-  layout.HeaderEnd = FileHeaderSize + headerSize;
+  layout.HeaderSize = ReadU32(file + 14);
+  if (!IsKnownHeaderSize(layout.HeaderSize)) return false;
+  if (!source.ReadAt(FileHeaderSize, layout.Header, layout.HeaderSize)) return false;
+  layout.HeaderEnd = FileHeaderSize + layout.HeaderSize;
+  return true;
+}
 
+// Reads the picture's size, depth and row order from the header, in the
+// core or the info form; false for a size or depth the reader does not take.
+bool ReadPictureFields(std::int32_t maxSide, DecodedBitmap& bitmap, BitmapLayout& layout) {
+  const std::uint8_t* header = layout.Header;
   std::int64_t width, height;
   std::uint16_t planes;
-  std::uint32_t compression = CompressionNone, coloursUsed = 0;
-  if (headerSize == CoreHeaderSize) {
+  if (layout.HeaderSize == CoreHeaderSize) {
     width = ReadU16(header + 4);
     height = ReadU16(header + 6);
     planes = ReadU16(header + 8);
@@ -72,8 +80,8 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
     height = static_cast<std::int32_t>(ReadU32(header + 8));
     planes = ReadU16(header + 12);
     bitmap.BitsPerPixel = ReadU16(header + 14);
-    compression = ReadU32(header + 16);
-    coloursUsed = ReadU32(header + 32);
+    layout.Compression = ReadU32(header + 16);
+    layout.ColoursUsed = ReadU32(header + 32);
   }
   if (planes != 1 || !IsKnownDepth(bitmap.BitsPerPixel)) return false;
   // A negative height marks rows stored from the top down.
@@ -84,13 +92,20 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
   if (width <= 0 || height <= 0 || width > maxSide || height > maxSide || height > INT32_MAX) return false;
   bitmap.Width = static_cast<std::int32_t>(width);
   bitmap.Height = static_cast<std::int32_t>(height);
+  return true;
+}
 
+// Finds where each channel lies in a 16- or 32-bit pixel: the file's masks
+// (in the header, or after a 40-byte one) or the fixed layout of that depth;
+// false for a compression the reader does not take.
+bool ReadChannelMasks(const BitmapByteSource& source, DecodedBitmap& bitmap, BitmapLayout& layout) {
   const std::uint16_t bits = bitmap.BitsPerPixel;
+  const std::uint32_t compression = layout.Compression;
   if (compression == CompressionBitFields || compression == CompressionAlphaBitFields) {
     if (bits != 16 && bits != 32) return false;
     std::uint8_t masks[12];
-    if (headerSize >= 52) {
-      for (int i = 0; i < 12; ++i) masks[i] = header[40 + i];
+    if (layout.HeaderSize >= 52) {
+      for (int i = 0; i < 12; ++i) masks[i] = layout.Header[40 + i];
     } else {
       // The 40-byte header is followed by the masks (three, or four with alpha).
       std::uint64_t maskBytes = compression == CompressionAlphaBitFields ? 16 : 12;
@@ -112,18 +127,30 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
     bitmap.GreenMask = 0x0000FF00;
     bitmap.BlueMask = 0x000000FF;
   }
+  return true;
+}
 
-  // The rows may not start inside the headers.
+// Places the palette between the headers and the rows; false when the rows
+// start inside the headers.
+bool PlacePalette(const DecodedBitmap& bitmap, BitmapLayout& layout) {
   if (layout.PixelOffset < layout.HeaderEnd) return false;
+  const std::uint16_t bits = bitmap.BitsPerPixel;
   if (bits <= 8) {
-    // The palette lies between the headers and the rows; entries it claims
-    // beyond that room are not the file's, and show black.
+    // Entries the palette claims beyond the room before the rows are not
+    // the file's, and show black.
     std::uint32_t full = 1u << bits;
-    std::uint32_t entries = (coloursUsed == 0 || coloursUsed > full) ? full : coloursUsed;
+    std::uint32_t entries = (layout.ColoursUsed == 0 || layout.ColoursUsed > full) ? full : layout.ColoursUsed;
     std::uint64_t room = (layout.PixelOffset - layout.HeaderEnd) / layout.PaletteEntrySize;
     layout.PaletteEntries = room < entries ? static_cast<std::uint32_t>(room) : entries;
   }
   return true;
+}
+
+// Reads the file and info headers into `bitmap` and `layout`; false for any
+// form the reader does not take.
+bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBitmap& bitmap, BitmapLayout& layout) {
+  return ReadHeaderBytes(source, layout) && ReadPictureFields(maxSide, bitmap, layout) &&
+         ReadChannelMasks(source, bitmap, layout) && PlacePalette(bitmap, layout);
 }
 
 // Reads the palette that follows the headers, padding it to its full size with black.
