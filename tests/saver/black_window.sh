@@ -1,6 +1,6 @@
 # When no rendering context can be made, the full-screen saver still shows
 # its window, all black, and still ends by the close rules.
-source "$(dirname "$0")/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 xdotool mousemove 640 360
 start_saver --no-gl-context s || { fail "the saver window appears"; finish; exit; }

@@ -3,7 +3,7 @@
 // crash, a hang or an allocation the input does not cover.
 #include "platform/bitmap/bmp_decoder.h"
 #include "tests/texture/allocation_log.h"
-#include "tests/texture/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 # it; each case below is a tree of one source file with one include, which
 # passes or fails as the rules say, and a failure names the file, the line
 # and the include.
-source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 checker="$ZORVANE_SOURCE_DIR/tools/check-includes.sh"
 err="$ZORVANE_SCRATCH/check.err"
 
