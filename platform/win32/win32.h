@@ -2,8 +2,9 @@
 // against: handle and record types, message and style numbers with their
 // documented values, and the USER/GDI/WGL/kernel operations the saver calls.
 // Only what the program uses is here. The X11/GLX back end in platform/x11
-// implements it; the profile functions live in platform/profile, dialogs in
-// platform/dialogs.
+// implements most of it; the kernel services live in platform/win32, the
+// resource lookups (LoadIconA, LoadStringA) in platform/module_resources, the
+// profile functions in platform/profile, dialogs in platform/dialogs.
 #pragma once
 
 #include <cstddef>
@@ -328,7 +329,7 @@ int GetWindowTextA(HWND window, LPSTR buffer, int maxCount);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
-HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);  // platform/module_resources
 HGDIOBJ GetStockObject(int object);
 
 // Message loop.
@@ -416,7 +417,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 BOOL DeleteObject(HGDIOBJ object);
 // Copies string resource id into buffer (at most maxCount - 1 characters and
-// a NUL); the number of characters copied, 0 when there is no such string.
+// a NUL); the number of characters copied, 0 when there is no such string
+// (platform/module_resources).
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int maxCount);
 
 constexpr UINT MB_OK = 0x00000000;
