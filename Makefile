@@ -5,8 +5,11 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
+# WERROR=1 turns compiler warnings into errors, as CI builds.
+WERROR ?= 0
+WERROR_ON_OFF = $(if $(filter-out 0,$(WERROR)),ON,OFF)
 
-.PHONY: setup configure build programs test run sanitize fuzz bench package clean
+.PHONY: setup configure build programs test run sanitize fuzz tidy bench package clean
 
 # The build's progress lines without make's "Entering directory" lines.
 QUIET_MAKE = -- --no-print-directory
@@ -14,10 +17,11 @@ QUIET_MAKE = -- --no-print-directory
 setup:
 	@tools/setup.sh
 
-# Configured once; after that the build itself runs CMake again whenever a
-# CMakeLists.txt changes.
+# Configured once, and again only when WERROR changes; otherwise the build
+# itself runs CMake again whenever a CMakeLists.txt changes.
 configure: setup
-	@[ -f $(BUILD)/Makefile ] || cmake -S . -B $(BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@[ -f $(BUILD)/Makefile ] && grep -qx 'ZORVANE_WERROR:BOOL=$(WERROR_ON_OFF)' $(BUILD)/CMakeCache.txt || \
+	 cmake -S . -B $(BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) $(QUIET_MAKE)
@@ -34,7 +38,8 @@ run: programs
 
 # The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: setup
-	@cmake -S . -B $(ASAN_BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON \
+	  -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) $(QUIET_MAKE)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
@@ -44,9 +49,13 @@ sanitize: setup
 # The fuzz targets (clang and libFuzzer), each for FUZZ_SECONDS.
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF >/dev/null
+	  -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) $(QUIET_MAKE)
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# clang-tidy's checks (.clang-tidy) over the project's sources.
+tidy: configure
+	@tools/run-clang-tidy.sh $(BUILD) $(JOBS)
 
 # A Debian package of what `cmake --install` puts in place.
 package: build

@@ -1,4 +1,4 @@
-// CScreenSaverDlg, g_pSaverDlg and the dialog bridge.
+// CScreenSaverDlg and g_pSaverDlg.
 #include "framework/screen_saver_dlg.h"
 
 #include "framework/screen_saver_wnd.h"
@@ -39,16 +39,3 @@ BOOL CScreenSaverDlg::OnInitDialog() {
 
 // The default processing; -1 refuses creation.
 int CScreenSaverDlg::OnCreate(LPCREATESTRUCT) { return Default() == -1 ? -1 : 0; }
-
-// Attaches the dialog at its first message and hands it every message.
-INT_PTR SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
-  CScreenSaverDlg* const dialog = g_pSaverDlg;
-  if (dialog == nullptr) return FALSE;
-  if (dialog->m_hWnd == nullptr) dialog->Attach(hDlg);
-  if (message == WM_INITDIALOG) {
-    // Initialisation never reaches the message map.
-    auto* bound = static_cast<CDialog*>(AfxDynamicDownCast(&CDialog::RuntimeClassRecord, CWnd::FromHandlePermanent(hDlg)));
-    return bound != nullptr ? bound->OnInitDialog() : TRUE;
-  }
-  return AfxCallWndProc(dialog, dialog->m_hWnd, message, wParam, lParam);
-}

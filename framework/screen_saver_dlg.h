@@ -32,8 +32,3 @@ class CScreenSaverDlg : public CDialog {
 
 // The one dialog object; null before it is built and after it is gone.
 extern CScreenSaverDlg* g_pSaverDlg;
-
-// The dialog procedure the configuration mode runs the dialog with: attaches
-// the dialog window to g_pSaverDlg at its first message and hands it every
-// message.
-INT_PTR SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

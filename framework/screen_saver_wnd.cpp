@@ -1,6 +1,8 @@
 #include "framework/screen_saver_wnd.h"
 
-#include "host/saver_window.h"
+// NOTE: the framework's one include from the host above it: by design the
+// object's default processing is the host's close rules (SaverDefaultProc).
+#include "host/close_rules.h"
 
 constinit CScreenSaverWnd* g_pSaverWnd = nullptr;
 

@@ -17,8 +17,3 @@ CHelixSaverWnd theSaverWnd;
 // The configuration dialog object; its window exists only while the
 // configuration mode runs the dialog.
 CHelixSaverDlg theSaverDlg;
-
-// Every executable of the application library is linked with an undefined
-// reference to this symbol (framework/CMakeLists.txt), which pulls this unit
-// out of the static library even though nothing calls into it.
-extern "C" const int ZorvaneStaticObjectsAnchor = 1;

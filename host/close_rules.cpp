@@ -1,5 +1,7 @@
+#include "host/close_rules.h"
+
+#include "host/password_check.h"
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
 
 #include <cstdlib>
 

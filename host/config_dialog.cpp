@@ -1,8 +1,9 @@
 // The configuration mode: the dialog of template 2003 under the dialog
 // object's bridge.
-#include "framework/screen_saver_dlg.h"
+#include "host/config_dialog.h"
+
+#include "framework/saver_dlg_bridge.h"
 #include "host/saver_host_state.h"
-#include "host/saver_main.h"
 
 namespace {
 constexpr WORD ConfigDialogTemplate = 2003;
@@ -13,3 +14,5 @@ int ShowConfigDialog(HWND parent) {
   return static_cast<int>(DialogBoxParamA(SaverHostState.Instance, MAKEINTRESOURCEA(ConfigDialogTemplate), parent,
                                           SaverDlgBridge, 0));
 }
+
+BOOL PrepareConfigDialog(HINSTANCE) { return TRUE; }

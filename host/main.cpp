@@ -3,7 +3,7 @@
 // the settings have been read and the random source seeded.
 #include "host/command_line.h"
 #include "host/saver_main.h"
-#include "platform/x11/termination_signals.h"
+#include "platform/win32/win32.h"
 
 int main(int, char**) {
   // The run-time's own reading of the arguments is not used: the tail is read

@@ -1,5 +1,6 @@
+#include "host/password_check.h"
+
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
+#include "host/run_saver.h"
+
+#include "host/password_check.h"
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
+#include "host/saver_window_proc.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "host/saver_main.h"
 
 #include "host/command_line.h"
+#include "host/config_dialog.h"
+#include "host/password_change.h"
+#include "host/run_saver.h"
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
 #include "host/usage.h"
 
 namespace {
-
-using PwdChangePasswordProc = DWORD (*)(LPCSTR provider, HWND owner, DWORD reserved1, LPVOID reserved2);
 
 // True for a handle that is given and names a window.
 bool NamesWindow(HWND window) { return window != nullptr && IsWindow(window); }
@@ -74,14 +74,4 @@ int SaverMain(HINSTANCE instance, const char* tail) {
   // default report and ends the process, so nothing is installed for it and
   // the screen-saver-running state (which Linux does not have) needs no reset.
   return RunMode(tail);
-}
-
-BOOL PrepareConfigDialog(HINSTANCE) { return TRUE; }
-
-void ChangeSaverPassword(HWND window) {
-  HMODULE library = LoadLibraryA("MPR.DLL");
-  if (library == nullptr) return;
-  auto change = reinterpret_cast<PwdChangePasswordProc>(GetProcAddress(library, "PwdChangePasswordA"));
-  if (change != nullptr) change("SCRSAVE", window, 0, nullptr);
-  FreeLibrary(library);
 }

@@ -1,6 +1,7 @@
+#include "host/saver_window_proc.h"
+
 #include "framework/saver_wnd_bridge.h"
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
 
 namespace {
 

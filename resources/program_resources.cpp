@@ -1,6 +1,6 @@
 // The program's resources: the configuration dialog (template 2003), the
 // saver's icon (100) and its name (string 1).
-#include "platform/dialogs/dialog_template.h"
+#include "platform/module_resources/resource_table.h"
 
 #include <cstddef>
 

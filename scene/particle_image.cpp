@@ -57,15 +57,11 @@ bool AllocatePixels(std::int32_t width, std::int32_t height) {
 // when they cannot be used. The decoded pictures are released on return.
 bool BuildFromFiles() {
   DecodedBitmap colour;
-  if (!DecodeBitmapFile(SaverSettings.TextureFileName, colour, ParticleImageMaxSide))
-    return false;
+  if (!DecodeBitmapFile(SaverSettings.TextureFileName, colour, ParticleImageMaxSide)) return false;
   DecodedBitmap alpha;
-  if (!DecodeBitmapFile(SaverSettings.AlphaTextureFileName, alpha, ParticleImageMaxSide))
-    return false;
-  if (colour.Width != alpha.Width || colour.Height != alpha.Height)
-    return false;
-  if (!AllocatePixels(colour.Width, colour.Height))
-    return false;
+  if (!DecodeBitmapFile(SaverSettings.AlphaTextureFileName, alpha, ParticleImageMaxSide)) return false;
+  if (colour.Width != alpha.Width || colour.Height != alpha.Height) return false;
+  if (!AllocatePixels(colour.Width, colour.Height)) return false;
   // Both files walked in their stored row order, so stored row r of one meets
   // stored row r of the other whatever the padding of each.
   const std::size_t imageRow = static_cast<std::size_t>(colour.Width) * 4;
@@ -79,8 +75,7 @@ bool BuildFromFiles() {
 
 // Fills Pixels with the white spot that fades out from pixel (16, 16).
 void GenerateSpot() {
-  if (!AllocatePixels(ParticleSpotSide, ParticleSpotSide))
-    return;
+  if (!AllocatePixels(ParticleSpotSide, ParticleSpotSide)) return;
   std::uint8_t* out = ParticleImage.Pixels.get();
   for (int r = 0; r < ParticleSpotSide; ++r) {
     for (int c = 0; c < ParticleSpotSide; ++c) {
@@ -100,8 +95,7 @@ void GenerateSpot() {
 bool LoadParticleImage() {
   // The old picture goes first, so two never live at once.
   ParticleImage.Pixels.reset();
-  if (BuildFromFiles())
-    return true;
+  if (BuildFromFiles()) return true;
   GenerateSpot();
   return false;
 }

@@ -3,11 +3,13 @@
 // texts. The settings file walks the table; nothing else repeats a default.
 #pragma once
 
+#include "platform/win32/win32.h"
+
 #include <cstddef>
 
 // Longest path text the record holds, plus the terminating NUL: the settings
 // file and the dialog edits both pass at most 259 characters.
-constexpr std::size_t SettingsPathSize = 260;
+constexpr std::size_t SettingsPathSize = MAX_PATH;
 
 struct SaverSettingsRecord {
   float Rotation;                  // degrees

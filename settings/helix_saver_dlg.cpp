@@ -2,15 +2,13 @@
 #include "settings/helix_saver_dlg.h"
 
 #include "framework/screen_saver_wnd.h"
-#include "platform/dialogs/file_open_dialog.h"
 #include "platform/mfc/file_dialog.h"
+#include "platform/win32/text_buffer.h"
 #include "scene/saver_settings.h"
 #include "settings/number_text.h"
 
-#include <algorithm>
 #include <cfloat>
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -40,9 +38,9 @@ enum ControlId : int {
   IdBrowseAlphaTexture = 1023,
 };
 
-// Numbers are formatted into, and edits read into, buffers of this size: at
-// most 259 characters.
-constexpr int TextBufferSize = 260;
+// Numbers are formatted into, and edits read into, buffers of the platform's
+// path size: at most 259 characters.
+constexpr int TextBufferSize = MAX_PATH;
 constexpr int SliderMin = 1;
 constexpr int SliderMax = 100;
 
@@ -238,9 +236,6 @@ void CHelixSaverDlg::BrowseForBitmap(char* path, CEdit& edit) {
     return;
   }
   DeleteObject(bitmap);
-  const char* chosen = chooser.GetPathName();
-  const std::size_t length = std::min(std::strlen(chosen), SettingsPathSize - 1);
-  std::memcpy(path, chosen, length);
-  path[length] = '\0';
+  CopyTextToBuffer(chooser.GetPathName(), path, SettingsPathSize);
   ::SetWindowTextA(edit.m_hWnd, path);
 }

@@ -1,18 +1,17 @@
 #include "settings/settings_file.h"
 
+#include "platform/win32/text_buffer.h"
 #include "platform/win32/win32.h"
 #include "scene/saver_settings.h"
 #include "settings/number_text.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
 constexpr const char* SettingsFileName = "zorvane.ini";
 constexpr const char* SettingsSection = "ZorvaneSaver";
-// Every value is read into a buffer of this size: at most 259 characters.
-constexpr DWORD ValueBufferSize = 260;
+// Every value is read into a buffer of the platform's path size: at most 259
+// characters.
+constexpr DWORD ValueBufferSize = MAX_PATH;
 
 bool IsDeltaAngle(const SettingsKey& key) { return key.Field == &SaverSettings.DeltaAngle; }
 
@@ -41,10 +40,7 @@ void LoadSettingsFromFile() {
         break;
       }
       case SettingKind::Path: {
-        char* field = static_cast<char*>(key.Field);
-        std::size_t length = std::min<std::size_t>(std::strlen(text), SettingsPathSize - 1);
-        std::memcpy(field, text, length);
-        field[length] = '\0';
+        CopyTextToBuffer(text, static_cast<char*>(key.Field), SettingsPathSize);
         break;
       }
     }

@@ -12,7 +12,7 @@ packages=(
   # running: Mesa's drivers and the dialog's font
   libgl1-mesa-dri fonts-dejavu-core
   # tests, sanitizers, fuzzers and benchmarks
-  clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
   libosmesa6-dev valgrind locales
   # X servers and tools the tests and `make run` drive and look with
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick

@@ -16,13 +16,13 @@
 #include <cstring>
 #include <vector>
 
-#include "default_settings.h"
-#include "offscreen_gl.h"
 #include "scene/frame_composition.h"
 #include "scene/render_context.h"
 #include "scene/helix_types.h"
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
+#include "tests/support/default_settings.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 

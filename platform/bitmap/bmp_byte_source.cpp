@@ -1,10 +1,10 @@
 #include "platform/bitmap/bmp_byte_source.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 BitmapMemorySource::BitmapMemorySource(const std::uint8_t* data, std::size_t size) : m_pData(data) {
   m_nSize = data ? size : 0;
@@ -12,22 +12,18 @@ BitmapMemorySource::BitmapMemorySource(const std::uint8_t* data, std::size_t siz
 
 // Copies from memory after checking the range lies within the block.
 bool BitmapMemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
-  if (offset > m_nSize || count > m_nSize - offset)
-    return false;
-  if (count > 0)
-    std::memcpy(destination, m_pData + offset, count);
+  if (offset > m_nSize || count > m_nSize - offset) return false;
+  if (count > 0) std::memcpy(destination, m_pData + offset, count);
   return true;
 }
 
 // Opens the file without blocking and keeps it only when it is a regular file.
 BitmapFileSource::BitmapFileSource(const char* path) {
-  if (!path || !*path)
-    return;
+  if (!path || !*path) return;
   // NOTE: O_NONBLOCK so that opening a FIFO with no writer returns at once;
   // the type check below then refuses it.
   int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (file < 0)
-    return;
+  if (file < 0) return;
   struct stat info;
   if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
     close(file);
@@ -38,22 +34,18 @@ BitmapFileSource::BitmapFileSource(const char* path) {
 }
 
 BitmapFileSource::~BitmapFileSource() {
-  if (m_nFile >= 0)
-    close(m_nFile);
+  if (m_nFile >= 0) close(m_nFile);
 }
 
 // Reads the range with pread, retrying short reads; a file that shrank since
 // it was opened fails here instead of leaving bytes unset.
 bool BitmapFileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
-  if (m_nFile < 0 || offset > m_nSize || count > m_nSize - offset)
-    return false;
+  if (m_nFile < 0 || offset > m_nSize || count > m_nSize - offset) return false;
   auto* out = static_cast<char*>(destination);
   while (count > 0) {
     ssize_t got = pread(m_nFile, out, count, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      return false;
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
     out += got;
     offset += static_cast<std::uint64_t>(got);
     count -= static_cast<std::size_t>(got);

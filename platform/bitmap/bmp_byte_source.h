@@ -7,31 +7,31 @@
 #include <cstdint>
 
 class BitmapByteSource {
-public:
+ public:
   virtual ~BitmapByteSource() = default;
   // Returns the number of bytes the source holds.
   std::uint64_t Size() const { return m_nSize; }
   // Copies `count` bytes from `offset` into `destination`; false when they are not all there.
   virtual bool ReadAt(std::uint64_t offset, void* destination, std::size_t count) const = 0;
 
-protected:
+ protected:
   std::uint64_t m_nSize = 0;
 };
 
 // The bytes of a block of memory that the caller keeps alive.
 class BitmapMemorySource final : public BitmapByteSource {
-public:
+ public:
   BitmapMemorySource(const std::uint8_t* data, std::size_t size);
   bool ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override;
 
-private:
+ private:
   const std::uint8_t* m_pData;
 };
 
 // The bytes of a regular file. Opening never blocks (a FIFO or device is
 // refused, not waited on); anything but a regular file opens as not valid.
 class BitmapFileSource final : public BitmapByteSource {
-public:
+ public:
   explicit BitmapFileSource(const char* path);
   ~BitmapFileSource() override;
   BitmapFileSource(const BitmapFileSource&) = delete;
@@ -40,6 +40,6 @@ public:
   bool IsValid() const { return m_nFile >= 0; }
   bool ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override;
 
-private:
+ private:
   int m_nFile = -1;
 };

@@ -17,9 +17,7 @@ constexpr std::uint32_t CompressionBitFields = 3;
 constexpr std::uint32_t CompressionAlphaBitFields = 6;
 
 // Returns the little-endian 16-bit value at `p`.
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Returns the little-endian 32-bit value at `p`.
 std::uint32_t ReadU32(const std::uint8_t* p) {
@@ -41,75 +39,79 @@ bool IsKnownDepth(std::uint16_t bits) {
 // What the headers say, before the palette and rows are read.
 struct BitmapLayout {
   std::uint64_t PixelOffset = 0;
-  std::uint64_t HeaderEnd = 0;        // first byte after the headers and any masks
-  std::uint32_t PaletteEntries = 0;   // entries the file stores
-  std::uint32_t PaletteEntrySize = 4; // 3 in the OS/2 core form
+  std::uint32_t HeaderSize = 0;                 // the size of the info (or core) header
+  std::uint8_t Header[LargestHeaderSize] = {};  // its bytes
+  std::uint32_t Compression = CompressionNone;
+  std::uint32_t ColoursUsed = 0;       // 0: all that the depth has
+  std::uint64_t HeaderEnd = 0;         // first byte after the headers and any masks
+  std::uint32_t PaletteEntries = 0;    // entries the file stores
+  std::uint32_t PaletteEntrySize = 4;  // 3 in the OS/2 core form
 };
 
-// Reads the file and info headers into `bitmap` and `layout`; false for any
-// form the reader does not take.
-bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBitmap& bitmap,
-                 BitmapLayout& layout) {
+// Reads the file header and the bytes of the info header that follows it;
+// false unless the file starts with "BM" and a header size the reader knows.
+bool ReadHeaderBytes(const BitmapByteSource& source, BitmapLayout& layout) {
   std::uint8_t file[FileHeaderSize + 4];
-  if (!source.ReadAt(0, file, sizeof file) || file[0] != 'B' || file[1] != 'M')
-    return false;
+  if (!source.ReadAt(0, file, sizeof file) || file[0] != 'B' || file[1] != 'M') return false;
   layout.PixelOffset = ReadU32(file + 10);
-  std::uint32_t headerSize = ReadU32(file + 14);
-  if (!IsKnownHeaderSize(headerSize))
-    return false;
-  std::uint8_t header[LargestHeaderSize];
-  if (!source.ReadAt(FileHeaderSize, header, headerSize))
-    return false;
-  layout.HeaderEnd = FileHeaderSize + headerSize;
+  layout.HeaderSize = ReadU32(file + 14);
+  if (!IsKnownHeaderSize(layout.HeaderSize)) return false;
+  if (!source.ReadAt(FileHeaderSize, layout.Header, layout.HeaderSize)) return false;
+  layout.HeaderEnd = FileHeaderSize + layout.HeaderSize;
+  return true;
+}
 
+// Reads the picture's size, depth and row order from the header, in the
+// core or the info form; false for a size or depth the reader does not take.
+bool ReadPictureFields(std::int32_t maxSide, DecodedBitmap& bitmap, BitmapLayout& layout) {
+  const std::uint8_t* header = layout.Header;
   std::int64_t width, height;
   std::uint16_t planes;
-  std::uint32_t compression = CompressionNone, coloursUsed = 0;
-  if (headerSize == CoreHeaderSize) {
+  if (layout.HeaderSize == CoreHeaderSize) {
     width = ReadU16(header + 4);
     height = ReadU16(header + 6);
     planes = ReadU16(header + 8);
     bitmap.BitsPerPixel = ReadU16(header + 10);
     layout.PaletteEntrySize = 3;
     // The core form has neither 16 nor 32 bits per pixel.
-    if (bitmap.BitsPerPixel == 16 || bitmap.BitsPerPixel == 32)
-      return false;
+    if (bitmap.BitsPerPixel == 16 || bitmap.BitsPerPixel == 32) return false;
   } else {
     width = static_cast<std::int32_t>(ReadU32(header + 4));
     height = static_cast<std::int32_t>(ReadU32(header + 8));
     planes = ReadU16(header + 12);
     bitmap.BitsPerPixel = ReadU16(header + 14);
-    compression = ReadU32(header + 16);
-    coloursUsed = ReadU32(header + 32);
+    layout.Compression = ReadU32(header + 16);
+    layout.ColoursUsed = ReadU32(header + 32);
   }
-  if (planes != 1 || !IsKnownDepth(bitmap.BitsPerPixel))
-    return false;
+  if (planes != 1 || !IsKnownDepth(bitmap.BitsPerPixel)) return false;
   // A negative height marks rows stored from the top down.
   if (height < 0) {
     bitmap.TopDown = true;
     height = -height;
   }
-  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide || height > INT32_MAX)
-    return false;
+  if (width <= 0 || height <= 0 || width > maxSide || height > maxSide || height > INT32_MAX) return false;
   bitmap.Width = static_cast<std::int32_t>(width);
   bitmap.Height = static_cast<std::int32_t>(height);
+  return true;
+}
 
+// Finds where each channel lies in a 16- or 32-bit pixel: the file's masks
+// (in the header, or after a 40-byte one) or the fixed layout of that depth;
+// false for a compression the reader does not take.
+bool ReadChannelMasks(const BitmapByteSource& source, DecodedBitmap& bitmap, BitmapLayout& layout) {
   const std::uint16_t bits = bitmap.BitsPerPixel;
+  const std::uint32_t compression = layout.Compression;
   if (compression == CompressionBitFields || compression == CompressionAlphaBitFields) {
-    if (bits != 16 && bits != 32)
-      return false;
+    if (bits != 16 && bits != 32) return false;
     std::uint8_t masks[12];
-    if (headerSize >= 52) {
-      for (int i = 0; i < 12; ++i)
-        masks[i] = header[40 + i];
+    if (layout.HeaderSize >= 52) {
+      for (int i = 0; i < 12; ++i) masks[i] = layout.Header[40 + i];
     } else {
       // The 40-byte header is followed by the masks (three, or four with alpha).
       std::uint64_t maskBytes = compression == CompressionAlphaBitFields ? 16 : 12;
-      if (!source.ReadAt(layout.HeaderEnd, masks, sizeof masks))
-        return false;
+      if (!source.ReadAt(layout.HeaderEnd, masks, sizeof masks)) return false;
       layout.HeaderEnd += maskBytes;
-      if (layout.HeaderEnd > source.Size())
-        return false;
+      if (layout.HeaderEnd > source.Size()) return false;
     }
     bitmap.RedMask = ReadU32(masks);
     bitmap.GreenMask = ReadU32(masks + 4);
@@ -125,29 +127,38 @@ bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBi
     bitmap.GreenMask = 0x0000FF00;
     bitmap.BlueMask = 0x000000FF;
   }
+  return true;
+}
 
-  // The rows may not start inside the headers.
-  if (layout.PixelOffset < layout.HeaderEnd)
-    return false;
+// Places the palette between the headers and the rows; false when the rows
+// start inside the headers.
+bool PlacePalette(const DecodedBitmap& bitmap, BitmapLayout& layout) {
+  if (layout.PixelOffset < layout.HeaderEnd) return false;
+  const std::uint16_t bits = bitmap.BitsPerPixel;
   if (bits <= 8) {
-    // The palette lies between the headers and the rows; entries it claims
-    // beyond that room are not the file's, and show black.
+    // Entries the palette claims beyond the room before the rows are not
+    // the file's, and show black.
     std::uint32_t full = 1u << bits;
-    std::uint32_t entries = (coloursUsed == 0 || coloursUsed > full) ? full : coloursUsed;
+    std::uint32_t entries = (layout.ColoursUsed == 0 || layout.ColoursUsed > full) ? full : layout.ColoursUsed;
     std::uint64_t room = (layout.PixelOffset - layout.HeaderEnd) / layout.PaletteEntrySize;
     layout.PaletteEntries = room < entries ? static_cast<std::uint32_t>(room) : entries;
   }
   return true;
 }
 
+// Reads the file and info headers into `bitmap` and `layout`; false for any
+// form the reader does not take.
+bool ReadHeaders(const BitmapByteSource& source, std::int32_t maxSide, DecodedBitmap& bitmap, BitmapLayout& layout) {
+  return ReadHeaderBytes(source, layout) && ReadPictureFields(maxSide, bitmap, layout) &&
+         ReadChannelMasks(source, bitmap, layout) && PlacePalette(bitmap, layout);
+}
+
 // Reads the palette that follows the headers, padding it to its full size with black.
 bool ReadPalette(const BitmapByteSource& source, const BitmapLayout& layout, DecodedBitmap& bitmap) {
-  if (bitmap.BitsPerPixel > 8)
-    return true;
+  if (bitmap.BitsPerPixel > 8) return true;
   std::uint8_t stored[256 * 4];
   std::size_t bytes = static_cast<std::size_t>(layout.PaletteEntries) * layout.PaletteEntrySize;
-  if (!source.ReadAt(layout.HeaderEnd, stored, bytes))
-    return false;
+  if (!source.ReadAt(layout.HeaderEnd, stored, bytes)) return false;
   bitmap.Palette.assign(std::size_t{1} << bitmap.BitsPerPixel, BitmapColour{0, 0, 0});
   for (std::uint32_t i = 0; i < layout.PaletteEntries; ++i) {
     const std::uint8_t* entry = stored + i * layout.PaletteEntrySize;
@@ -159,14 +170,11 @@ bool ReadPalette(const BitmapByteSource& source, const BitmapLayout& layout, Dec
 // Reads the stored rows after checking that the file holds all of them.
 bool ReadRows(const BitmapByteSource& source, const BitmapLayout& layout, DecodedBitmap& bitmap) {
   std::uint64_t stride = (static_cast<std::uint64_t>(bitmap.Width) * bitmap.BitsPerPixel + 31) / 32 * 4;
-  if (layout.PixelOffset > source.Size())
-    return false;
+  if (layout.PixelOffset > source.Size()) return false;
   std::uint64_t room = source.Size() - layout.PixelOffset;
-  if (stride > room || static_cast<std::uint64_t>(bitmap.Height) > room / stride)
-    return false;
+  if (stride > room || static_cast<std::uint64_t>(bitmap.Height) > room / stride) return false;
   std::uint64_t total = stride * static_cast<std::uint64_t>(bitmap.Height);
-  if (total > SIZE_MAX)
-    return false;
+  if (total > SIZE_MAX) return false;
   bitmap.RowStride = static_cast<std::size_t>(stride);
   // NOTE: the size is backed by the file, but a huge file may still exceed
   // what the process can have; that is a failed load, not a crash.
@@ -191,8 +199,7 @@ bool DecodeBitmap(const BitmapByteSource& source, DecodedBitmap& bitmap, std::in
 
 // Returns one channel of a packed pixel value scaled to 0..255.
 std::uint8_t MaskedChannel(std::uint32_t value, std::uint32_t mask) {
-  if (mask == 0)
-    return 0;
+  if (mask == 0) return 0;
   int shift = __builtin_ctz(mask);
   std::uint64_t top = mask >> shift;
   std::uint64_t level = (value & mask) >> shift;

@@ -1,11 +1,11 @@
 // Telling control kinds apart by class name and style.
 #include "platform/dialogs/control_kind.h"
 
-#include <strings.h>
+#include "platform/win32/name_compare.h"
 
 ControlKind ControlKindOf(const DialogItemTemplate& item) {
   const char* name = item.ClassName != nullptr ? item.ClassName : "";
-  if (strcasecmp(name, "Button") == 0) {
+  if (SameNameIgnoringCase(name, "Button")) {
     switch (item.Style & BS_TYPEMASK) {
       case BS_PUSHBUTTON:
       case BS_DEFPUSHBUTTON:
@@ -18,9 +18,9 @@ ControlKind ControlKindOf(const DialogItemTemplate& item) {
         return ControlKind::Other;
     }
   }
-  if (strcasecmp(name, "Edit") == 0) return ControlKind::Edit;
-  if (strcasecmp(name, "msctls_trackbar32") == 0) return ControlKind::Slider;
-  if (strcasecmp(name, "Static") == 0) {
+  if (SameNameIgnoringCase(name, "Edit")) return ControlKind::Edit;
+  if (SameNameIgnoringCase(name, "msctls_trackbar32")) return ControlKind::Slider;
+  if (SameNameIgnoringCase(name, "Static")) {
     switch (item.Style & SS_TYPEMASK) {
       case SS_LEFT:
         return ControlKind::Label;

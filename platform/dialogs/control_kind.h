@@ -2,7 +2,7 @@
 // platform's class name and style value.
 #pragma once
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/module_resources/resource_table.h"
 
 enum class ControlKind { GroupBox, CheckBox, PushButton, Edit, Slider, Label, Icon, Other };
 

@@ -1,11 +1,12 @@
 // Modal dialogs: the window and its controls built from a template, the
 // initialisation message, the modal loop and the end of the dialog.
-#include "platform/dialogs/dialog_box.h"
-
-#include "platform/dialogs/dialog_records.h"
-#include "platform/dialogs/dialog_widgets.h"
 #include "platform/dialogs/control_kind.h"
-#include "platform/x11/termination_signals.h"
+#include "platform/dialogs/dialog_display.h"
+#include "platform/dialogs/dialog_messages.h"
+#include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/dialog_widgets.h"
+#include "platform/module_resources/resource_table.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
 
@@ -22,7 +23,7 @@ void OwnerOrigin(HWND owner, int& x, int& y) {
   x = 0;
   y = 0;
   if (owner == nullptr) return;
-  if (DialogControl* control = FindControl(owner)) owner = control->Dialog;
+  owner = ContainingWindow(owner);
   Window child = None;
   X11TrapErrors();
   const Bool ok = XTranslateCoordinates(fl_display, IdFromHwnd(owner), RootWindow(fl_display, fl_screen), 0, 0, &x,
@@ -31,15 +32,6 @@ void OwnerOrigin(HWND owner, int& x, int& y) {
     x = 0;
     y = 0;
   }
-}
-
-// Keeps the owner above-below relation known to the window manager.
-void MarkTransientFor(Window dialog, HWND owner) {
-  if (owner == nullptr) return;
-  if (DialogControl* control = FindControl(owner)) owner = control->Dialog;
-  X11TrapErrors();
-  XSetTransientForHint(fl_display, dialog, IdFromHwnd(owner));
-  X11ReleaseErrors();
 }
 
 // The close box asks the dialog to close; Escape (when no control took it)

@@ -1,7 +1,8 @@
 // Opening FLTK on the X display, quietly; the screen's resolution; the
-// dialog font's measurements.
+// dialog font's measurements; the owner hint.
 #include "platform/dialogs/dialog_display.h"
 
+#include "platform/dialogs/dialog_registry.h"
 #include "platform/x11/x11_connection.h"
 
 #include <FL/Fl.H>
@@ -55,4 +56,11 @@ DialogFont MeasureDialogFont(int points) {
   if (font.Base.X < 1.0) font.Base.X = 1.0;
   if (font.Base.Y < 1) font.Base.Y = 1;
   return font;
+}
+
+void MarkTransientFor(Window window, HWND owner) {
+  if (owner == nullptr) return;
+  X11TrapErrors();
+  XSetTransientForHint(fl_display, window, IdFromHwnd(ContainingWindow(owner)));
+  X11ReleaseErrors();
 }

@@ -1,27 +1,18 @@
 // Messages to dialogs and controls: the dialog manager's default processing,
 // each control kind's own messages, click notifications and the keys that
 // press buttons.
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_messages.h"
 
-#include "platform/dialogs/dialog_widgets.h"
+#include "platform/dialogs/dialog_registry.h"
+#include "platform/win32/text_buffer.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Slider.H>
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
-
-int CopyText(const std::string& text, LPSTR buffer, int maxCount) {
-  if (buffer == nullptr || maxCount <= 0) return 0;
-  const int length = std::min(static_cast<int>(text.size()), maxCount - 1);
-  std::memcpy(buffer, text.data(), static_cast<std::size_t>(length));
-  buffer[length] = '\0';
-  return length;
-}
 
 DialogControl* ControlWithId(DialogRecord& dialog, DWORD id) {
   for (const auto& control : dialog.Controls) {
@@ -127,7 +118,7 @@ LRESULT SendToControl(DialogControl& control, UINT message, WPARAM wParam, LPARA
       SetControlText(control, reinterpret_cast<const char*>(lParam));
       return TRUE;
     case WM_GETTEXT:
-      return CopyText(ControlText(control), reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+      return static_cast<LRESULT>(CopyTextToBuffer(ControlText(control), reinterpret_cast<LPSTR>(lParam), wParam));
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(ControlText(control).size());
     default:
@@ -156,7 +147,7 @@ LRESULT SendToDialog(DialogRecord& dialog, UINT message, WPARAM wParam, LPARAM l
       if (dialog.Window) dialog.Window->copy_label(dialog.Title.c_str());
       return TRUE;
     case WM_GETTEXT:
-      return CopyText(dialog.Title, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+      return static_cast<LRESULT>(CopyTextToBuffer(dialog.Title, reinterpret_cast<LPSTR>(lParam), wParam));
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(dialog.Title.size());
     default:
@@ -197,4 +188,14 @@ void PressEscape(DialogRecord& dialog) {
 void PressCloseBox(DialogRecord& dialog) {
   if (dialog.Ended) return;
   SendToDialog(dialog, WM_CLOSE, 0, 0);
+}
+
+std::string FltkLabelText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '@') out += '@';
+  }
+  return out;
 }

@@ -1,7 +1,8 @@
 // The handle table of running dialogs and their controls, and the window
 // operations through which the X back end reaches them.
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_registry.h"
 
+#include "platform/dialogs/dialog_messages.h"
 #include "platform/win32/window_router.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -19,15 +20,11 @@ std::vector<DialogRecord*>& RunningDialogs() {
   return *dialogs;
 }
 
-std::uint32_t g_nextControlHandle = 0x20000000u;
+std::uint32_t g_nextControlHandle = FirstNonXHandle;
 bool g_endRequested = false;
 
 // The dialog a handle belongs to: the dialog itself or a control's dialog.
-DialogRecord* DialogOf(HWND handle) {
-  if (DialogRecord* dialog = FindDialog(handle)) return dialog;
-  if (DialogControl* control = FindControl(handle)) return FindDialog(control->Dialog);
-  return nullptr;
-}
+DialogRecord* DialogOf(HWND handle) { return FindDialog(ContainingWindow(handle)); }
 
 bool Owns(HWND window) { return DialogOf(window) != nullptr; }
 
@@ -99,9 +96,6 @@ const DialogWindowOps Ops = {Owns, Send, Post, SetText, GetText, Enable, IsEnabl
 
 }  // namespace
 
-DialogRecord::DialogRecord() = default;
-DialogRecord::~DialogRecord() = default;
-
 void RegisterDialog(DialogRecord* dialog) { RunningDialogs().push_back(dialog); }
 
 void RemoveDialog(DialogRecord* dialog) {
@@ -118,13 +112,18 @@ DialogRecord* FindDialog(HWND handle) {
 }
 
 DialogControl* FindControl(HWND handle) {
-  if (handle == nullptr || IdFromHwnd(handle) < 0x20000000u) return nullptr;
+  if (handle == nullptr || !IsNonXHandle(handle)) return nullptr;
   for (DialogRecord* dialog : RunningDialogs()) {
     for (const auto& control : dialog->Controls) {
       if (control->Handle == handle) return control.get();
     }
   }
   return nullptr;
+}
+
+HWND ContainingWindow(HWND handle) {
+  if (DialogControl* control = FindControl(handle)) return control->Dialog;
+  return handle;
 }
 
 void RequestEveryDialogEnd() {

@@ -2,7 +2,8 @@
 // and icons, drawn in the dialog's font.
 #include "platform/dialogs/dialog_widgets.h"
 
-#include "platform/dialogs/icon_pixels.h"
+#include "platform/dialogs/dialog_messages.h"
+#include "platform/module_resources/icon_pixels.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -13,7 +14,6 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-
 
 namespace {
 
@@ -167,38 +167,27 @@ double CaptionFittingBaseX(const DialogTemplate& dialogTemplate, const DialogFon
   return baseX;
 }
 
-std::string FltkLabelText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    out += c;
-    if (c == '@') out += '@';
-  }
-  return out;
-}
-
 DialogWindow::DialogWindow(int x, int y, int width, int height, DialogRecord& dialog)
     : Fl_Double_Window(x, y, width, height), m_dialog(dialog) {}
 
 int DialogWindow::handle(int event) {
-  // Enter and Escape act when the key comes up, like the buttons' space, so
-  // that the release never goes astray to the window that comes next.
+  // Enter and Escape act when the key comes up, like the buttons' space.
   const int key = Fl::event_key();
   const bool modifiers = (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0;
   const bool enter = (key == FL_Enter || key == FL_KP_Enter) && !modifiers;
   const bool escape = key == FL_Escape && !modifiers;
-  if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && (enter || escape)) {
-    m_pendingKey = key;
-    return 1;
-  }
-  if (event == FL_KEYUP && (enter || escape) && key == m_pendingKey) {
-    m_pendingKey = 0;
-    if (enter) {
-      PressEnter(m_dialog);
-    } else {
-      PressEscape(m_dialog);
-    }
-    return 1;
+  switch (m_keys.Take(event, key, enter || escape)) {
+    case KeyReleaseAction::Held:
+      return 1;
+    case KeyReleaseAction::Released:
+      if (enter) {
+        PressEnter(m_dialog);
+      } else {
+        PressEscape(m_dialog);
+      }
+      return 1;
+    case KeyReleaseAction::NotTaken:
+      break;
   }
   return Fl_Double_Window::handle(event);
 }

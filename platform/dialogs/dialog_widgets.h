@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/key_release.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -15,7 +16,7 @@ class DialogWindow : public Fl_Double_Window {
 
  private:
   DialogRecord& m_dialog;
-  int m_pendingKey = 0;  // Enter or Escape while it is down
+  KeyReleaseAction m_keys;  // Enter and Escape
 };
 
 // Creates the widget of one template item inside the current group (the
@@ -27,7 +28,3 @@ void CreateControlWidget(DialogControl& control, const DialogItemTemplate& item,
 // control in the dialog's font: the font's own, or wider where the stand-in
 // font sets a caption wider than the template's face did.
 double CaptionFittingBaseX(const DialogTemplate& dialogTemplate, const DialogFont& font);
-
-// Caption text as FLTK labels take it: its symbol prefix '@' doubled so that
-// it shows as itself.
-std::string FltkLabelText(const std::string& text);

@@ -1,5 +1,5 @@
 // The platform's filter list turned into the file chooser's filter text.
-#include "platform/dialogs/file_open_dialog.h"
+#include "platform/dialogs/file_chooser_filter.h"
 
 #include <string>
 #include <vector>

@@ -1,15 +1,15 @@
 // The file-open dialog on FLTK's file chooser (its own widgets, so it needs
 // no desktop toolkit).
-#include "platform/dialogs/file_open_dialog.h"
-
 #include "platform/dialogs/dialog_display.h"
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/file_chooser_filter.h"
+#include "platform/win32/text_buffer.h"
+#include "platform/win32/win32.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
 #include <FL/filename.H>
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -52,11 +52,6 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
   const std::size_t dot = full.rfind('.');
   request->nFileOffset = static_cast<WORD>(nameOffset);
   request->nFileExtension = static_cast<WORD>(dot != std::string::npos && dot >= nameOffset ? dot + 1 : 0);
-  if (request->lpstrFileTitle != nullptr && request->nMaxFileTitle > 0) {
-    const std::string title = full.substr(nameOffset);
-    const std::size_t length = std::min<std::size_t>(title.size(), request->nMaxFileTitle - 1);
-    std::memcpy(request->lpstrFileTitle, title.data(), length);
-    request->lpstrFileTitle[length] = '\0';
-  }
+  CopyTextToBuffer(std::string_view(full).substr(nameOffset), request->lpstrFileTitle, request->nMaxFileTitle);
   return TRUE;
 }

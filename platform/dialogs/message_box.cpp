@@ -1,7 +1,8 @@
 // Message boxes: the text and an OK button in a small modal window, owned
 // by (and centred on) the given window.
 #include "platform/dialogs/dialog_display.h"
-#include "platform/dialogs/dialog_records.h"
+#include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/key_release.h"
 #include "platform/win32/win32.h"
 #include "platform/x11/x11_connection.h"
 
@@ -44,20 +45,21 @@ class MessageWindow : public Fl_Double_Window {
   int handle(int event) override {
     const int key = Fl::event_key();
     const bool answers = key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ';
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && answers) {
-      m_pendingKey = key;
-      return 1;
-    }
-    if (event == FL_KEYUP && answers && key == m_pendingKey) {
-      m_done = true;
-      return 1;
+    switch (m_keys.Take(event, key, answers)) {
+      case KeyReleaseAction::Held:
+        return 1;
+      case KeyReleaseAction::Released:
+        m_done = true;
+        return 1;
+      case KeyReleaseAction::NotTaken:
+        break;
     }
     return Fl_Double_Window::handle(event);
   }
 
  private:
   bool& m_done;
-  int m_pendingKey = 0;
+  KeyReleaseAction m_keys;
 };
 
 void SetDone(Fl_Widget*, void* done) { *static_cast<bool*>(done) = true; }
@@ -68,7 +70,7 @@ void OwnerRectangle(HWND owner, int& x, int& y, int& w, int& h) {
   y = 0;
   w = Fl::w();
   h = Fl::h();
-  if (DialogControl* control = FindControl(owner)) owner = control->Dialog;
+  owner = ContainingWindow(owner);
   if (owner == nullptr) return;
   if (DialogRecord* dialog = FindDialog(owner); dialog != nullptr && dialog->Window) {
     x = dialog->Window->x();
@@ -132,13 +134,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT) {
   OwnerRectangle(owner, ox, oy, ow, oh);
   window.position(std::max(0, ox + (ow - width) / 2), std::max(0, oy + (oh - height) / 2));
   window.show();
-  if (owner != nullptr) {
-    HWND top = owner;
-    if (DialogControl* control = FindControl(owner)) top = control->Dialog;
-    X11TrapErrors();
-    XSetTransientForHint(fl_display, fl_xid(&window), IdFromHwnd(top));
-    X11ReleaseErrors();
-  }
+  MarkTransientFor(fl_xid(&window), owner);
   while (!done && window.shown() && !EndRequested()) Fl::wait();
   window.hide();
   Fl::flush();

@@ -5,9 +5,6 @@
 
 namespace {
 
-// The longest path the dialog hands back, with its NUL, as on the platform:
-// a longer one counts as no choice, rather than being cut to another name.
-constexpr std::size_t MaxPath = 260;
 
 // "A|*.a|B|*.b||" to the platform's list "A\0*.a\0B\0*.b\0\0".
 std::string PlatformFilter(LPCSTR filter) {
@@ -33,7 +30,9 @@ CFileDialog::CFileDialog(BOOL, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwF
 
 // Shows the file-open dialog and keeps the chosen path.
 INT_PTR CFileDialog::DoModal() {
-  std::vector<char> file(MaxPath, '\0');
+  // The longest path the dialog hands back is the platform's: a longer one
+  // counts as no choice, rather than being cut to another name.
+  std::vector<char> file(MAX_PATH, '\0');
   m_fileName.copy(file.data(), file.size() - 1);
   OPENFILENAMEA request{};
   request.lStructSize = sizeof request;

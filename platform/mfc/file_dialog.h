@@ -2,8 +2,8 @@
 // written the class library's way ("Text|*.txt|All|*.*||").
 #pragma once
 
-#include "platform/dialogs/file_open_dialog.h"
 #include "platform/mfc/wnd.h"
+#include "platform/win32/win32.h"
 
 #include <string>
 

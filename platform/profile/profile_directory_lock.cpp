@@ -1,8 +1,11 @@
 #include "platform/profile/profile_directory_lock.h"
 
+#include "platform/win32/monotonic_clock.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <ctime>
 
 #include <pthread.h>
@@ -22,12 +25,6 @@ struct LockState {
 
 LockState g_Lock;
 
-long long MonotonicNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 timespec Duration(long long nanoseconds) {
   return {static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
 }
@@ -41,7 +38,7 @@ enum class Wait { Taken, RanOut, Failed };
 
 // Tries the lock without waiting, for as long as a wait would last, when no
 // timer can cut a blocking wait short.
-Wait PollForLock(int fd, long long deadline) {
+Wait PollForLock(int fd, std::int64_t deadline) {
   for (;;) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Wait::Taken;
     if (errno != EWOULDBLOCK && errno != EINTR) return Wait::Failed;
@@ -56,7 +53,7 @@ Wait PollForLock(int fd, long long deadline) {
 // handler does nothing but end the wait. The signal's disposition and this
 // thread's signal mask are given back afterwards.
 Wait WaitForLock(int fd) {
-  const long long deadline = MonotonicNanoseconds() + kWaitNanoseconds;
+  const std::int64_t deadline = MonotonicNanoseconds() + kWaitNanoseconds;
   const int wake = WakeSignal();
   struct sigaction onWake {};
   struct sigaction previousAction {};

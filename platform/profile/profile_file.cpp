@@ -13,8 +13,8 @@
 #include "platform/profile/profile_replace.h"
 #include "platform/profile/profile_snapshot.h"
 #include "platform/profile/profile_text.h"
+#include "platform/win32/text_buffer.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -57,10 +57,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
       }
     }
   }
-  std::size_t copied = std::min<std::size_t>(result.size(), size - 1);
-  std::memcpy(buffer, result.data(), copied);
-  buffer[copied] = '\0';
-  return static_cast<DWORD>(copied);
+  return static_cast<DWORD>(CopyTextToBuffer(result, buffer, size));
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {

@@ -1,6 +1,6 @@
 #include "platform/profile/profile_text.h"
 
-#include <algorithm>
+#include "platform/win32/name_compare.h"
 
 namespace {
 
@@ -22,12 +22,6 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && IsProfileBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsProfileBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-// Compares two names without regard to ASCII case (never the user's locale).
-bool SameProfileName(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // Reads the line that starts at `begin`.
@@ -99,8 +93,8 @@ std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::str
     ProfileLine line = ReadProfileLine(text, at);
     if (line.Kind == LineKind::Header) {
       if (inSection) return std::nullopt;  // only the first section of the name counts
-      inSection = SameProfileName(line.Name, section);
-    } else if (line.Kind == LineKind::Entry && inSection && SameProfileName(line.Name, key)) {
+      inSection = SameNameIgnoringCase(line.Name, section);
+    } else if (line.Kind == LineKind::Entry && inSection && SameNameIgnoringCase(line.Name, key)) {
       return line.Value;
     }
     at = line.Next;
@@ -117,7 +111,7 @@ ProfileSectionIndex::ProfileSectionIndex(std::string_view text, std::string_view
         m_End = at;
         return;
       }
-      m_Found = SameProfileName(line.Name, section);
+      m_Found = SameNameIgnoringCase(line.Name, section);
       m_Begin = line.Next;
     } else if (line.Kind == LineKind::Entry && m_Found) {
       std::string key = ProfileNameKey(line.Name);
@@ -142,7 +136,7 @@ std::optional<ProfileValueSpan> ProfileSectionIndex::Find(std::string_view text,
   key = TrimBlanks(key);
   for (std::size_t at = m_Begin; at < m_End;) {
     ProfileLine line = ReadProfileLine(text, at);
-    if (line.Kind == LineKind::Entry && SameProfileName(line.Name, key)) return line.Value;
+    if (line.Kind == LineKind::Entry && SameNameIgnoringCase(line.Name, key)) return line.Value;
     at = line.Next;
   }
   return std::nullopt;
@@ -199,10 +193,10 @@ bool SetProfileValue(std::string& text, std::string_view section, std::string_vi
     ProfileLine line = ReadProfileLine(text, at);
     if (line.Kind == LineKind::Header) {
       if (inSection) break;
-      inSection = SameProfileName(line.Name, section);
+      inSection = SameNameIgnoringCase(line.Name, section);
       if (inSection) insertAt = line.Next;
     } else if (line.Kind == LineKind::Entry && inSection) {
-      if (SameProfileName(line.Name, key)) {
+      if (SameNameIgnoringCase(line.Name, key)) {
         text.replace(line.Value.Begin, line.Value.End - line.Value.Begin, value);
         return true;
       }

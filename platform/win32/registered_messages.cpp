@@ -3,7 +3,6 @@
 #include "platform/win32/name_compare.h"
 #include "platform/win32/win32.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,7 @@ std::vector<RegisteredMessage> g_Registered;
 UINT HashedNumber(const char* name) {
   std::uint32_t hash = 2166136261u;
   for (const char* p = name; *p; ++p) {
-    hash ^= static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(*p)));
+    hash ^= static_cast<unsigned char>(AsciiLower(*p));
     hash *= 16777619u;
   }
   return kFirstRegistered + hash % kRegisteredCount;

@@ -38,9 +38,8 @@ struct TestScreenSaverRunningLog {
 TestScreenSaverRunningLog TestHookScreenSaverRunningLog();
 void TestHookResetScreenSaverRunningLog();
 
-// Makes wglCreateContext fail (true) or work again (false). The environment
-// variable ZORVANE_TEST_FAIL_GL_CONTEXT=1 does the same for a whole process,
-// so tests of the real executable can reach the black-window path.
+// Makes wglCreateContext fail (true) or work again (false), for the
+// black-window path.
 void TestHookFailGlContext(bool fail);
 
 // Calls `hook` with the name of each temporary file that WritePrivateProfileStringA

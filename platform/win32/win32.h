@@ -2,8 +2,9 @@
 // against: handle and record types, message and style numbers with their
 // documented values, and the USER/GDI/WGL/kernel operations the saver calls.
 // Only what the program uses is here. The X11/GLX back end in platform/x11
-// implements it; the profile functions live in platform/profile, dialogs in
-// platform/dialogs.
+// implements most of it; the kernel services live in platform/win32, the
+// resource lookups (LoadIconA, LoadStringA) in platform/module_resources, the
+// profile functions in platform/profile, dialogs in platform/dialogs.
 #pragma once
 
 #include <cstddef>
@@ -43,9 +44,12 @@ using LPDWORD = DWORD*;
 
 // Handles are opaque pointers. A window handle's value is the X window id
 // (controls of dialogs use ids from 0x20000000 up, which X never hands out).
+// The macro's argument is a name, not an expression: it takes no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZORVANE_DECLARE_HANDLE(name) \
   struct name##__;                   \
   using name = name##__*
+// NOLINTEND(bugprone-macro-parentheses)
 ZORVANE_DECLARE_HANDLE(HWND);
 ZORVANE_DECLARE_HANDLE(HINSTANCE);
 ZORVANE_DECLARE_HANDLE(HDC);
@@ -228,6 +232,13 @@ constexpr UINT WM_APP = 0x8000;
 
 constexpr WPARAM PWR_CRITICALRESUME = 3;
 
+// Key-state and button flags of mouse messages.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
 // System commands.
 constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_NEXTWINDOW = 0xF040;
@@ -256,6 +267,9 @@ constexpr DWORD WS_EX_TOPMOST = 0x00000008u;
 constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200u;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000u;
+
+// The platform's path size, its NUL included: a path has at most 259 bytes.
+constexpr int MAX_PATH = 260;
 
 constexpr int GWL_HINSTANCE = -6;
 constexpr int SW_SHOWNORMAL = 1;
@@ -315,7 +329,7 @@ int GetWindowTextA(HWND window, LPSTR buffer, int maxCount);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 HWND GetDlgItem(HWND dialog, int id);
-HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);  // platform/module_resources
 HGDIOBJ GetStockObject(int object);
 
 // Message loop.
@@ -369,6 +383,11 @@ BOOL FreeLibrary(HMODULE module);
 LPSTR GetCommandLineA();
 LPSTR CharNextA(LPCSTR text);
 [[noreturn]] void ExitProcess(UINT exitCode);
+// Our own: SIGTERM, SIGINT and SIGHUP end the program the way a close does
+// (every top-level window is sent WM_CLOSE; with none the program exits with
+// 0). Call it once, first thing in the start-up; a signal that arrives later
+// is kept until a loop reads it. FALSE when it cannot be set up.
+int InstallTerminationSignals();
 
 // WGL on GLX.
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
@@ -386,10 +405,21 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 // Dialogs (platform/dialogs).
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);
+// The template is one of the records the program's resources are written in
+// (platform/module_resources/resource_table.h), which stand in for the
+// platform's packed template. -1 when no dialog can be made (no template, no
+// display).
+struct DialogTemplate;
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND owner, DLGPROC proc,
+                                LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 BOOL DeleteObject(HGDIOBJ object);
+// Copies string resource id into buffer (at most maxCount - 1 characters and
+// a NUL); the number of characters copied, 0 when there is no such string
+// (platform/module_resources).
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int maxCount);
 
 constexpr UINT MB_OK = 0x00000000;
 constexpr int IDOK = 1;
@@ -411,3 +441,58 @@ constexpr UINT TBM_SETPOS = WM_USER + 5;
 constexpr UINT TBM_SETRANGE = WM_USER + 6;
 constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;
 constexpr UINT TBM_SETRANGEMAX = WM_USER + 8;
+
+// Dialog styles (the low byte of a dialog's style value).
+constexpr DWORD DS_SETFONT = 0x00000040u;
+constexpr DWORD DS_MODALFRAME = 0x00000080u;
+constexpr DWORD WS_DLGFRAME = 0x00400000u;
+// Button styles.
+constexpr DWORD BS_PUSHBUTTON = 0x0;
+constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
+constexpr DWORD BS_AUTOCHECKBOX = 0x3;
+constexpr DWORD BS_GROUPBOX = 0x7;
+constexpr DWORD BS_TYPEMASK = 0xF;
+// Static styles.
+constexpr DWORD SS_LEFT = 0x0;
+constexpr DWORD SS_ICON = 0x3;
+constexpr DWORD SS_TYPEMASK = 0x1F;
+constexpr DWORD SS_SUNKEN = 0x1000;
+// Edit styles.
+constexpr DWORD ES_AUTOHSCROLL = 0x80;
+// Trackbar styles.
+constexpr DWORD TBS_VERT = 0x2;
+constexpr DWORD TBS_BOTH = 0x8;
+constexpr DWORD TBS_NOTICKS = 0x10;
+
+// The file-open dialog (platform/dialogs, on FLTK's file chooser).
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+// What the file-open dialog is given and what it answers; the fields the
+// program uses, in the platform's order.
+struct OPENFILENAMEA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCSTR lpstrFilter;       // pairs of description and patterns, each ended by NUL, the list by a second NUL
+  LPSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;       // 1-based; 0 takes the first
+  LPSTR lpstrFile;          // in: the initial file name; out: the chosen file's full path
+  DWORD nMaxFile;
+  LPSTR lpstrFileTitle;     // out: the chosen file's name without its folder
+  DWORD nMaxFileTitle;
+  LPCSTR lpstrInitialDir;   // null: the current folder
+  LPCSTR lpstrTitle;        // null: "Open"
+  DWORD Flags;
+  WORD nFileOffset;         // out: where the name starts in lpstrFile
+  WORD nFileExtension;      // out: where its extension starts (after the dot), or 0
+  LPCSTR lpstrDefExt;       // appended, after a dot, to a name given without extension
+};
+
+// Shows the file-open dialog, modal. TRUE when the user chose a file and its
+// full path fits lpstrFile; FALSE when cancelled, when it does not fit or when
+// no dialog can be shown.
+BOOL GetOpenFileNameA(OPENFILENAMEA* request);

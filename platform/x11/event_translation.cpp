@@ -6,6 +6,7 @@
 #include "platform/x11/message_queue.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_table.h"
+#include "platform/x11/windows.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>
@@ -15,12 +16,6 @@
 
 namespace {
 
-// Key-state and button flags of mouse messages.
-constexpr WPARAM MK_LBUTTON = 0x0001;
-constexpr WPARAM MK_RBUTTON = 0x0002;
-constexpr WPARAM MK_SHIFT = 0x0004;
-constexpr WPARAM MK_CONTROL = 0x0008;
-constexpr WPARAM MK_MBUTTON = 0x0010;
 constexpr unsigned kVirtualKeyF10 = 0x79;
 
 struct TranslationState {

@@ -3,6 +3,7 @@
 // cursor defined on our windows, read in root coordinates).
 #include "platform/x11/fullscreen_input.h"
 
+#include "platform/win32/window_router.h"
 #include "platform/x11/window_table.h"
 #include "platform/x11/x11_connection.h"
 

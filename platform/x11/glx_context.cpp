@@ -9,7 +9,6 @@
 
 #include <GL/glx.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -196,12 +195,8 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
 
 // A GLX context for the window's pixel format, direct where possible.
 HGLRC wglCreateContext(HDC dc) {
-  static const bool failByEnvironment = [] {
-    const char* value = std::getenv("ZORVANE_TEST_FAIL_GL_CONTEXT");
-    return value != nullptr && std::strcmp(value, "1") == 0;
-  }();
   DeviceContext* context = WindowDc(dc);
-  if (context == nullptr || context->PixelFormat == 0 || g_Gl.FailContexts || failByEnvironment) return nullptr;
+  if (context == nullptr || context->PixelFormat == 0 || g_Gl.FailContexts) return nullptr;
   Display* display = X11Display();
   GLXFBConfig config = g_Gl.Configs[context->PixelFormat - 1];
   X11TrapErrors();

@@ -6,7 +6,7 @@
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/window_router.h"
 #include "platform/x11/message_wait.h"
-#include "platform/x11/timer_table.h"
+#include "platform/x11/timers.h"
 #include "platform/x11/window_table.h"
 
 #include <array>

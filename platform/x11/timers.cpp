@@ -1,5 +1,5 @@
 // SetTimer and KillTimer over a small table of periodic deadlines.
-#include "platform/x11/timer_table.h"
+#include "platform/x11/timers.h"
 
 #include "platform/win32/monotonic_clock.h"
 #include "platform/x11/window_table.h"

@@ -6,9 +6,6 @@
 
 #include <X11/Xlib.h>
 
-// The icon resource an icon handle of LoadIconA stands for, or null.
-LPCSTR IconResourceOf(HICON icon);
-
 // Gives the X window the icon resource's pictures at 32 and 64 pixels;
 // nothing when the resource has no pictures.
 void SetX11WindowIcon(Window window, LPCSTR iconResource);

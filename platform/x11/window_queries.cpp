@@ -3,13 +3,12 @@
 // another program, read through the server with its errors trapped, so a
 // vanished or made-up id is only a failed call.
 #include "platform/win32/name_compare.h"
+#include "platform/win32/text_buffer.h"
 #include "platform/win32/window_router.h"
 #include "platform/x11/window_table.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>
-
-#include <cstring>
 
 namespace {
 
@@ -148,13 +147,7 @@ int GetWindowTextA(HWND window, LPSTR buffer, int maxCount) {
   X11TrapErrors();
   Status status = XFetchName(X11Display(), IdFromHwnd(window), &name);
   bool failed = X11ReleaseErrors() != Success || status == 0 || name == nullptr;
-  int length = 0;
-  if (!failed) {
-    length = static_cast<int>(std::strlen(name));
-    if (length > maxCount - 1) length = maxCount - 1;
-    std::memcpy(buffer, name, static_cast<size_t>(length));
-    buffer[length] = 0;
-  }
+  const int length = failed ? 0 : static_cast<int>(CopyTextToBuffer(name, buffer, static_cast<std::size_t>(maxCount)));
   if (name != nullptr) XFree(name);
   return length;
 }

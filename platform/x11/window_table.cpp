@@ -15,9 +15,6 @@ struct WindowTable {
 
 WindowTable g_Table;
 
-// Handles of dialog controls start here; X ids never reach it.
-constexpr std::uint32_t kFirstNonXHandle = 0x20000000;
-
 }  // namespace
 
 // The record of one of our windows, or null.
@@ -100,6 +97,3 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
   // Atoms of registered classes lie in 0xC000-0xFFFF.
   return static_cast<ATOM>(0xC000 + g_Table.Classes.size() - 1);
 }
-
-// True for a number in the range of handles that X never gives out.
-bool IsNonXHandle(HWND window) { return IdFromHwnd(window) >= kFirstNonXHandle; }

@@ -70,18 +70,6 @@ const WindowClassRecord* FindWindowClass(LPCSTR name);
 // The device context that stands for the whole screen.
 DeviceContext* ScreenDc();
 
-// Runs the destruction of one of our windows exactly once: WM_DESTROY, its
-// own child windows, WM_NCDESTROY, then the X window (unless the server has
-// destroyed it already) and the record. False when there was nothing to do.
-bool DestroyWindowRecord(HWND window, bool serverDestroyedIt);
-
-// True for a number in the range of handles that X never gives out (dialog
-// controls).
-bool IsNonXHandle(HWND window);
-
-// Sets the title of one of our windows (the X window's name as well).
-void SetOwnWindowTitle(WindowRecord* record, const char* text);
-
 // The dialogs' operations when they own the handle, else null.
 struct DialogWindowOps;
 const DialogWindowOps* DialogOwnerOf(HWND window);

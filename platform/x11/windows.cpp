@@ -1,12 +1,17 @@
 // Window life: creation with the GL-capable visual, WM_NCCREATE and
 // WM_CREATE, showing, destruction (ours or the server's) with WM_DESTROY and
 // WM_NCDESTROY exactly once, and the default window procedure.
+#include "platform/x11/windows.h"
+
+#include "platform/module_resources/icon_handles.h"
+#include "platform/win32/text_buffer.h"
+#include "platform/win32/window_router.h"
 #include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/painting.h"
-#include "platform/x11/timer_table.h"
-#include "platform/x11/window_table.h"
+#include "platform/x11/timers.h"
 #include "platform/x11/window_icon.h"
+#include "platform/x11/window_table.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xatom.h>
@@ -14,7 +19,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -30,6 +34,12 @@ void StoreTitle(Window id, const std::string& title) {
   XStoreName(display, id, title.c_str());
   XChangeProperty(display, id, X11AtomsOf().NetWmName, X11AtomsOf().Utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+}
+
+// Sets the title of one of our windows (the X window's name as well).
+void SetOwnWindowTitle(WindowRecord* record, const char* text) {
+  record->Title = text ? text : "";
+  StoreTitle(record->Id, record->Title);
 }
 
 // The properties by which other programs find and identify the window.
@@ -84,31 +94,30 @@ void HideWindowBeingDestroyed(const WindowRecord& record) {
   X11ReleaseErrors();  // waits until the server has done it
 }
 
-}  // namespace
+// Where a new window goes: the root, or for WS_CHILD the parent, which must
+// be a window of ours that is not going away or one the server knows. False
+// when the window cannot be made there.
+bool FindPlaceForWindow(HWND parent, bool child, Window& parentId, bool& parentIsOurs) {
+  parentId = X11Root();
+  parentIsOurs = false;
+  if (child && parent == nullptr) return false;
+  if (parent == nullptr) return true;
+  if (IsNonXHandle(parent)) return false;
+  WindowRecord* parentRecord = FindWindowRecord(parent);
+  if (parentRecord != nullptr && parentRecord->Destroying) return false;
+  parentIsOurs = parentRecord != nullptr;
+  if (!parentIsOurs && !ServerKnowsWindow(parent)) return false;
+  if (child) parentId = IdFromHwnd(parent);
+  return true;
+}
 
-// Creates one of our windows: the X window (a child of the given parent for
-// WS_CHILD, override-redirect for a popup without parent), then WM_NCCREATE
-// and WM_CREATE; a -1 from WM_CREATE destroys it again and gives null.
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
-                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+// The X window of a new window, with the GL-capable visual, a colormap of
+// its own (returned in `colormap`) and override-redirect for full screen;
+// None, with nothing left behind, when the server refuses it (the parent
+// vanished before the window could be made).
+Window CreateXWindow(Window parentId, int x, int y, int width, int height, bool fullScreen,
+                     const GlWindowVisual& visual, Colormap& colormap) {
   Display* display = X11Display();
-  const WindowClassRecord* windowClass = FindWindowClass(className);
-  if (display == nullptr || windowClass == nullptr) return nullptr;
-  const bool child = (style & WS_CHILD) != 0;
-  if (child && parent == nullptr) return nullptr;
-  Window parentId = X11Root();
-  bool parentIsOurs = false;
-  if (parent != nullptr) {
-    if (IsNonXHandle(parent)) return nullptr;
-    WindowRecord* parentRecord = FindWindowRecord(parent);
-    if (parentRecord != nullptr && parentRecord->Destroying) return nullptr;
-    parentIsOurs = parentRecord != nullptr;
-    if (!parentIsOurs && !ServerKnowsWindow(parent)) return nullptr;
-    if (child) parentId = IdFromHwnd(parent);
-  }
-  const bool fullScreen = (style & WS_POPUP) != 0 && !child && parent == nullptr;
-
-  GlWindowVisual visual = ChooseGlWindowVisual();
   XSetWindowAttributes attributes{};
   unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask | CWColormap;
   attributes.background_pixmap = None;  // the erase paints the background
@@ -119,19 +128,64 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     attributes.override_redirect = True;
     mask |= CWOverrideRedirect;
   }
-  width = ClampSize(width);
-  height = ClampSize(height);
   X11TrapErrors();
   Window id = XCreateWindow(display, parentId, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                             visual.Depth, InputOutput, visual.WindowVisual, mask, &attributes);
   if (X11ReleaseErrors() != Success || id == None) {
-    // The parent vanished before the window could be made.
     X11TrapErrors();
     if (id != None) XDestroyWindow(display, id);
     XFreeColormap(display, attributes.colormap);
     X11ReleaseErrors();
-    return nullptr;
+    return None;
   }
+  colormap = attributes.colormap;
+  return id;
+}
+
+// Sends WM_NCCREATE and WM_CREATE to a new window and shows it when it asks
+// to be visible; false, with the window destroyed, when either message
+// refuses the creation or the window went away meanwhile.
+bool RunCreationMessages(HWND window, WNDPROC proc, CREATESTRUCTA& create) {
+  if (proc(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) == 0) {
+    if (WindowRecord* created = FindWindowRecord(window)) created->SkipDestroyMessage = true;
+    DestroyWindowRecord(window, false);
+    return false;
+  }
+  if (FindWindowRecord(window) == nullptr) return false;
+  if (proc(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    DestroyWindowRecord(window, false);
+    return false;
+  }
+  if (FindWindowRecord(window) == nullptr) return false;
+  if ((static_cast<DWORD>(create.style) & WS_VISIBLE) != 0) {
+    ShowNewWindow(window);
+    if (FindWindowRecord(window) == nullptr) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Creates one of our windows: the X window (a child of the given parent for
+// WS_CHILD, override-redirect for a popup without parent), its record, then
+// WM_NCCREATE and WM_CREATE; a -1 from WM_CREATE destroys it again and gives
+// null.
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+  const WindowClassRecord* windowClass = FindWindowClass(className);
+  if (X11Display() == nullptr || windowClass == nullptr) return nullptr;
+  const bool child = (style & WS_CHILD) != 0;
+  Window parentId = None;
+  bool parentIsOurs = false;
+  if (!FindPlaceForWindow(parent, child, parentId, parentIsOurs)) return nullptr;
+  const bool fullScreen = (style & WS_POPUP) != 0 && !child && parent == nullptr;
+
+  const GlWindowVisual visual = ChooseGlWindowVisual();
+  width = ClampSize(width);
+  height = ClampSize(height);
+  Colormap colormap = None;
+  const Window id = CreateXWindow(parentId, x, y, width, height, fullScreen, visual, colormap);
+  if (id == None) return nullptr;
 
   HWND window = HwndFromId(static_cast<std::uint32_t>(id));
   auto record = std::make_unique<WindowRecord>();
@@ -149,7 +203,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   record->Width = width;
   record->Height = height;
   record->WindowVisual = visual.WindowVisual;
-  record->OwnColormap = attributes.colormap;
+  record->OwnColormap = colormap;
   record->FullScreen = fullScreen;
   record->Enabled = (style & WS_DISABLED) == 0;
   record->Dc = DeviceContext{window, id, visual.WindowVisual, nullptr, 0, nullptr};
@@ -160,23 +214,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 
   CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
                        windowName, className, exStyle};
-  WNDPROC proc = windowClass->Class.lpfnWndProc;
-  if (proc(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) == 0) {
-    if (WindowRecord* created = FindWindowRecord(window)) created->SkipDestroyMessage = true;
-    DestroyWindowRecord(window, false);
-    return nullptr;
-  }
-  if (FindWindowRecord(window) == nullptr) return nullptr;
-  if (proc(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-    DestroyWindowRecord(window, false);
-    return nullptr;
-  }
-  if (FindWindowRecord(window) == nullptr) return nullptr;
-  if (style & WS_VISIBLE) {
-    ShowNewWindow(window);
-    if (FindWindowRecord(window) == nullptr) return nullptr;
-  }
-  return window;
+  return RunCreationMessages(window, windowClass->Class.lpfnWndProc, create) ? window : nullptr;
 }
 
 // Destroys one of our windows; FALSE for any other handle.
@@ -214,12 +252,6 @@ bool DestroyWindowRecord(HWND window, bool serverDestroyedIt) {
   return true;
 }
 
-// Sets the title of one of our windows.
-void SetOwnWindowTitle(WindowRecord* record, const char* text) {
-  record->Title = text ? text : "";
-  StoreTitle(record->Id, record->Title);
-}
-
 // The platform's default processing: WM_CLOSE destroys the window, WM_PAINT
 // validates it, WM_ERASEBKGND fills with the class brush, the text messages
 // read and set the title, SC_CLOSE closes.
@@ -244,12 +276,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       SetOwnWindowTitle(record, reinterpret_cast<const char*>(lParam));
       return TRUE;
     case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      if (buffer == nullptr || wParam == 0) return 0;
-      size_t length = std::min<size_t>(record->Title.size(), wParam - 1);
-      std::memcpy(buffer, record->Title.data(), length);
-      buffer[length] = 0;
-      return static_cast<LRESULT>(length);
+      return static_cast<LRESULT>(CopyTextToBuffer(record->Title, reinterpret_cast<char*>(lParam), wParam));
     }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(record->Title.size());

@@ -1,7 +1,7 @@
 # Steps the desktop tests share, on top of the saver's end-to-end steps:
 # the real executable in place of the saver's test driver and the signal
 # handlers of a process.
-source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 saver="$ZORVANE_BINARY_DIR/zorvane"
 hack="$ZORVANE_BINARY_DIR/zorvane-hack"

@@ -3,7 +3,7 @@
 # packages of the libraries the executables load, a man page that renders,
 # a desktop entry and a hack description that their tools accept and that
 # name what the package installs.
-source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 out="$ZORVANE_SCRATCH/package"
 root="$ZORVANE_SCRATCH/root"

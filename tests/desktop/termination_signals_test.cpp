@@ -6,7 +6,7 @@
 // NOTE: GoogleTest comes before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
 
-#include "platform/x11/termination_signals.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 

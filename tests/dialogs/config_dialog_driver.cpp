@@ -2,7 +2,7 @@
 // template 2003 under the dialog bridge, no owner — and exits with its
 // result, so that the static objects store the settings at exit as in the
 // program.
-#include "framework/screen_saver_dlg.h"
+#include "framework/saver_dlg_bridge.h"
 
 int main() {
   return static_cast<int>(

@@ -1,27 +1,18 @@
 # Shared steps of the configuration dialog's end-to-end tests: start the
 # dialog (config_dialog_driver), find its window, act on its controls by
-# their template positions, look at screenshots, read the settings file.
-set -u
+# their template positions, look at screenshots. The checks and the settings
+# file are the end-to-end library's.
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 driver="$ZORVANE_BINARY_DIR/config_dialog_driver"
 close_request="$ZORVANE_BINARY_DIR/send_close_request"
 title="Zorvane OpenGL Screen Saver Configuration"
-settings_file="$XDG_CONFIG_HOME/zorvane.ini"
 # ZORVANE_SHOTS_DIR keeps the screenshots for looking at them afterwards.
 shots="${ZORVANE_SHOTS_DIR:-$ZORVANE_SCRATCH/shots}"
 mkdir -p "$shots" "$XDG_CONFIG_HOME"
-failures=0
-passes=0
 dialog_pid=
 window=
 dialog_folder=$ZORVANE_SCRATCH  # the dialog's current folder
-
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {  # check "what" command...
-  local what=$1; shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
 
 # The first viewable window titled exactly $1, waiting up to 10 s for it.
 find_window() {
@@ -100,9 +91,6 @@ stop_dialog() {
   dialog_pid=
 }
 
-# The value of a key in the settings file, or nothing.
-setting() { sed -n "s/^$1=//p" "$settings_file" 2>/dev/null | tr -d '\r' | head -n 1; }
-
 # Takes a screenshot of the dialog window into $1.
 shoot() { import -window "$window" "$1"; }
 
@@ -113,10 +101,4 @@ darkest() {
   read -r x y w h < <(awk -v x="$2" -v y="$3" -v w="$4" -v h="$5" -v ux="$ux" -v uy="$uy" \
     'BEGIN { printf "%d %d %d %d\n", x * ux, y * uy, w * ux, h * uy }')
   convert "$1" -crop "${w}x${h}+${x}+${y}" -colorspace gray -format "%[fx:int(255*minima)]" info:
-}
-
-# Ends the test with a summary line and the exit status.
-finish() {
-  echo "$passes passed, $failures failed"
-  [ "$failures" -eq 0 ]
 }

@@ -1,7 +1,7 @@
 // The dialog manager on a real X server: a small fixture template run as a
 // modal dialog, its messages, its control messages through the platform's
 // window operations, and the keys, clicks and close box a user gives it.
-#include "platform/dialogs/dialog_box.h"
+#include "platform/module_resources/resource_table.h"
 #include "tests/dialogs/dialog_harness.h"
 
 #include <gtest/gtest.h>

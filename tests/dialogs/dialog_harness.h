@@ -3,7 +3,7 @@
 // window from outside, as a user would.
 #pragma once
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/module_resources/resource_table.h"
 #include "platform/win32/win32.h"
 
 #include <functional>

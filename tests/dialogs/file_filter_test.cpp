@@ -1,5 +1,5 @@
 // The file-open dialog's filter list in the file chooser's own form.
-#include "platform/dialogs/file_open_dialog.h"
+#include "platform/dialogs/file_chooser_filter.h"
 
 #include <gtest/gtest.h>
 

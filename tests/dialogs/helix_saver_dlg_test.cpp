@@ -1,6 +1,7 @@
 // The configuration dialog object on the real dialog of template 2003: what
 // opening shows for a settings file, what OK reads back and stores, the
 // ChromaDepth toggle, and what Cancel leaves alone.
+#include "framework/saver_dlg_bridge.h"
 #include "framework/screen_saver_dlg.h"
 #include "framework/screen_saver_wnd.h"
 #include "scene/saver_settings.h"

@@ -1,7 +1,7 @@
 // Bitmaps loaded from files for the Browse check: a loadable bitmap gives a
 // handle that DeleteObject releases once; anything else gives none.
 #include "platform/win32/win32.h"
-#include "tests/texture/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 

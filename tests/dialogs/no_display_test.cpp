@@ -1,8 +1,7 @@
 // Without an X server no dialog, box or chooser can be made: each reports
 // failure at once, the process goes on, and nothing but the platform's one
 // line about the display reaches standard error.
-#include "platform/dialogs/dialog_template.h"
-#include "platform/dialogs/file_open_dialog.h"
+#include "platform/module_resources/resource_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The program's resources: the configuration dialog's template read as a
 // layout (every control on the dialog, none on top of another, the groups
 // in their order, the ids the dialog class binds), icon 100 and string 1.
-#include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/control_kind.h"
-#include "platform/dialogs/icon_pixels.h"
+#include "platform/module_resources/icon_pixels.h"
+#include "platform/module_resources/resource_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 # What zorvane-hack says about itself: asked for help, its usage on standard
 # output and exit 0; given words it does not take, or none, the same usage on
 # standard error and exit 1, as the screen-saver managers expect of a hack.
-source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 hack="$ZORVANE_BINARY_DIR/zorvane-hack"
 out="$ZORVANE_SCRATCH/hack.out"
 err="$ZORVANE_SCRATCH/hack.err"

@@ -3,8 +3,10 @@
 // window's message path), and looks at the message queue.
 #pragma once
 
+#include "host/close_rules.h"
+#include "host/password_check.h"
+#include "host/run_saver.h"
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
 #include "platform/win32/win32.h"
 
 #include <chrono>

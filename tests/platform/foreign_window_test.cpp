@@ -5,6 +5,7 @@
 
 #include "platform/win32/window_router.h"
 #include "platform/x11/x11_connection.h"
+#include "tests/support/no_x_errors.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
 #include <GL/gl.h>
@@ -16,15 +17,13 @@ using namespace x11_driver;
 
 namespace {
 
-class ForeignWindows : public ::testing::Test {
+class ForeignWindows : public NoUntrappedXErrors {
  protected:
   void SetUp() override {
-    ASSERT_NE(X11Display(), nullptr);
+    NoUntrappedXErrors::SetUp();
+    if (HasFatalFailure()) return;
     ClearRecording();
-    m_ErrorsBefore = X11UntrappedErrorCount();
   }
-  void TearDown() override { EXPECT_EQ(X11UntrappedErrorCount(), m_ErrorsBefore) << "an X error escaped"; }
-  int m_ErrorsBefore = 0;
 };
 
 TEST_F(ForeignWindows, MadeUpHandlesNameNoWindow) {
@@ -141,7 +140,7 @@ TEST_F(ForeignWindows, DrawingPreviewSurvivesItsParentGoingAway) {
   EXPECT_EQ(wglGetCurrentDC(), nullptr);
   // Requests that raced with the destruction may have failed; they were
   // dropped, not fatal. Nothing else is asserted about them.
-  m_ErrorsBefore = X11UntrappedErrorCount();
+  ForgiveErrorsSoFar();
 }
 
 // Handles the dialogs own go to the dialogs' operations.

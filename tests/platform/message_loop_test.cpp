@@ -5,7 +5,7 @@
 // NOTE: GoogleTest comes before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
 
-#include "platform/x11/message_loop_watch.h"
+#include "platform/posix/message_loop_watch.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 

@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/x11_connection.h"
+#include "tests/support/no_x_errors.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
 using namespace x11_driver;
 
 namespace {
 
-class WindowLife : public ::testing::Test {
+class WindowLife : public NoUntrappedXErrors {
  protected:
   void SetUp() override {
-    ASSERT_NE(X11Display(), nullptr);
+    NoUntrappedXErrors::SetUp();
+    if (HasFatalFailure()) return;
     ClearRecording();
-    m_ErrorsBefore = X11UntrappedErrorCount();
   }
-  void TearDown() override { EXPECT_EQ(X11UntrappedErrorCount(), m_ErrorsBefore) << "an X error escaped"; }
 
   static HWND CreateChild(const char* cls, HWND parent, int width = 64, int height = 48) {
     return CreateWindowExA(0, cls, "Preview", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, parent,
@@ -31,8 +31,6 @@ class WindowLife : public ::testing::Test {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     return XGetWindowAttributes(other.Connection(), IdFromHwnd(window), &attributes) != 0;
   }
-
-  int m_ErrorsBefore = 0;
 };
 
 // WM_NCCREATE comes first, then WM_CREATE, both with the creation record.

@@ -1,10 +1,9 @@
 # When no rendering context can be made, the full-screen saver still shows
 # its window, all black, and still ends by the close rules.
-source "$(dirname "$0")/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 xdotool mousemove 640 360
-export ZORVANE_TEST_FAIL_GL_CONTEXT=1
-start_saver s || { fail "the saver window appears"; finish; exit; }
+start_saver --no-gl-context s || { fail "the saver window appears"; finish; exit; }
 info=$(xwininfo -id "$saver_window")
 check "the window covers the screen" bash -c 'grep -q "Width: 1280$" <<<"$1" && grep -q "Height: 720$" <<<"$1"' _ "$info"
 screenshot "$shots/black.png"

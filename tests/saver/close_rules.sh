@@ -2,7 +2,7 @@
 # input: a key, a button, a pointer movement of more than 4 pixels
 # (|dx| + |dy|) and the loss of focus end it with exit code 0; a movement of
 # 4, or small ones adding up to 4, leave it running until the sum passes 4.
-source "$(dirname "$0")/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 make_parent_window 100x100+0+0
 other_pid=$parent_pid

@@ -2,7 +2,7 @@
 # class and title covering the screen, no cursor, an animated helix in
 # ChromaDepth colours; a key ends it with exit code 0, and the settings file
 # then holds the camera angle the run reached, where the next run goes on.
-source "$(dirname "$0")/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 xdotool mousemove 640 360
 start_saver s || { fail "the saver window appears"; finish; exit; }

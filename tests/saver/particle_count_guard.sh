@@ -1,7 +1,7 @@
 # A particle count the scene cannot run with never reaches it: the run draws
 # the default 1000 particles instead, and the file then holds that count. A
 # usable count is kept.
-source "$(dirname "$0")/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 instrumented=0
 nm "$driver" 2>/dev/null | grep -q __asan_init && instrumented=1

@@ -1,7 +1,7 @@
 # The preview: a child of the given window, as large as its client area,
 # drawing the same helix; input does not end it; when the parent window is
 # destroyed it ends with exit code 0 and the settings are stored.
-source "$(dirname "$0")/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 make_parent_window
 trap 'kill $parent_pid 2>/dev/null' EXIT

@@ -1,15 +1,24 @@
 // Starts the saver the way the program's start-up does, for the end-to-end
 // tests: "saver_driver s" runs it full screen, "saver_driver p <id>" as a
-// preview inside the X window with that decimal id. main returns RunSaver's
-// result, so the static objects are destroyed as at the program's exit.
+// preview inside the X window with that decimal id; with --no-gl-context
+// first, no rendering context can be made (the black-window path). main
+// returns RunSaver's result, so the static objects are destroyed as at the
+// program's exit.
+#include "host/run_saver.h"
 #include "host/saver_host_state.h"
-#include "host/saver_window.h"
+#include "platform/win32/test_hooks.h"
 #include "platform/win32/win32.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--no-gl-context") == 0) {
+    TestHookFailGlContext(true);
+    --argc;
+    ++argv;
+  }
   SaverHostState.Instance = GetModuleHandleA(nullptr);
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof(version);
@@ -20,6 +29,6 @@ int main(int argc, char** argv) {
     const unsigned long id = std::strtoul(argv[2], nullptr, 10);
     return RunSaver(HwndFromId(static_cast<std::uint32_t>(id)));
   }
-  std::fputs("usage: saver_driver s | saver_driver p <window id>\n", stderr);
+  std::fputs("usage: saver_driver [--no-gl-context] s | p <window id>\n", stderr);
   return 64;
 }

@@ -1,6 +1,6 @@
 # A second full-screen start while one saver is up returns 0 at once,
 # makes no window of its own and brings the running saver to the top.
-source "$(dirname "$0")/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 xdotool mousemove 640 360
 start_saver s || { fail "the first saver starts"; finish; exit; }

@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "offscreen_gl.h"
 #include "scene/hsv_to_rgb.h"
 #include "scene_fixture.h"
+#include "tests/support/offscreen_gl.h"
 
 namespace {
 

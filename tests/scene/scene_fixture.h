@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "default_settings.h"
 #include "scene/frame_composition.h"
 #include "scene/helix_types.h"
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
+#include "tests/support/default_settings.h"
 
 // Brings HelixAnimationState back to its start values (every field zero).
 void ResetHelixAnimation();

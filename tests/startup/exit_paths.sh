@@ -2,7 +2,7 @@
 # start are stored at exit, an error exit included, and a store that cannot
 # be written changes nothing else; without an X server each mode that needs
 # one says so in one line and fails.
-source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 zorvane="$ZORVANE_BINARY_DIR/zorvane"
 
 mkdir -p "$XDG_CONFIG_HOME"

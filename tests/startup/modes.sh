@@ -1,6 +1,6 @@
 # Every mode of the real executable, chosen by its command-line tail: full
 # screen, configuration dialog, preview, and the tails that name no mode.
-source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 zorvane="$ZORVANE_BINARY_DIR/zorvane"
 driver="$zorvane"  # start_saver runs the real program with the words given
 dialog_title="Zorvane OpenGL Screen Saver Configuration"

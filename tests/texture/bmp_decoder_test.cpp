@@ -3,7 +3,7 @@
 // crash, a hang or an allocation the input does not cover.
 #include "platform/bitmap/bmp_decoder.h"
 #include "tests/texture/allocation_log.h"
-#include "tests/texture/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ std::vector<DecodeCase> DecodeCases() {
   auto index8 = [](int c, int r) { return static_cast<std::uint32_t>((c * 17 + r * 101) & 0xFF); };
   auto index4 = [](int c, int r) { return static_cast<std::uint32_t>((c * 3 + r * 5) & 0xF); };
   auto index1 = [](int c, int r) { return static_cast<std::uint32_t>((c + r * 3) % 3 == 0); };
-  auto fromPalette = [](std::vector<std::uint32_t> p, StoredValue v) {
+  auto fromPalette = [](const std::vector<std::uint32_t>& p, const StoredValue& v) {
     return [p, v](int c, int r) { return p[v(c, r)]; };
   };
 

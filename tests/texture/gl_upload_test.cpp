@@ -3,7 +3,7 @@
 // pixel for pixel with its first row at t = 0, whatever its size.
 #include "scene/particle_image.h"
 #include "scene/saver_settings.h"
-#include "tests/texture/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 

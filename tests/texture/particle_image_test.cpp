@@ -4,7 +4,7 @@
 #include "scene/particle_image.h"
 #include "scene/saver_settings.h"
 #include "tests/texture/allocation_log.h"
-#include "tests/texture/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 // Xlib's types without its macros (None, Bool, Status), which break other
 // headers such as GoogleTest's; tests that call Xlib include it themselves.
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name
 
 namespace x11_driver {
 

@@ -1,17 +1,13 @@
-// Termination signals through a self-pipe watched by the message loop.
-#include "platform/x11/termination_signals.h"
+// Termination signals through a self-pipe.
+#include "platform/posix/termination_signals.h"
 
-#include "platform/win32/win32.h"
-#include "platform/x11/message_loop_watch.h"
-#include "platform/x11/window_table.h"
+#include "platform/posix/message_loop_watch.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -41,24 +37,10 @@ void OnTerminationSignal(int signalNumber) {
   errno = savedErrno;
 }
 
-// Asks every top-level window of ours to close; with none, ends the program.
-void CloseEverythingOnRequest(int, void*) {
-  if (!TakeTerminationRequest()) return;
-  int asked = 0;
-  for (const auto& record : WindowRecords()) {
-    // A preview's parent is another program's window: the preview is the
-    // top of our own tree.
-    const bool topLevel = record->Parent == nullptr || !record->ParentIsOurs;
-    if (!topLevel || record->Destroying) continue;
-    if (PostMessageA(record->Handle, WM_CLOSE, 0, 0)) asked += 1;
-  }
-  if (asked == 0) std::exit(0);
-}
-
 }  // namespace
 
-// Creates the pipe, installs the handlers and watches the pipe.
-int InstallTerminationSignals() {
+// Creates the pipe and installs the handlers.
+int InstallTerminationHandlers() {
   if (g_Termination.ReadEnd >= 0) {
     if (g_Termination.Owner == getpid()) return 1;
     // A forked child that wants the handlers for itself gets a pipe of its
@@ -84,7 +66,6 @@ int InstallTerminationSignals() {
   for (int signalNumber : kTerminationSignals) {
     if (sigaction(signalNumber, &action, nullptr) != 0) installed = 0;
   }
-  if (!WatchDescriptorInMessageLoop(g_Termination.ReadEnd, CloseEverythingOnRequest, nullptr)) installed = 0;
   return installed;
 }
 

@@ -2,36 +2,13 @@
 // dialog the way the platform's extended dialog template does — window style
 // values, the font, and each control's class, style, id, caption and
 // rectangle in dialog units — as plain records instead of a packed binary
-// block. The program's resources (resources/) fill the table; DialogBoxParamA
-// and LoadIconA look it up by ordinal.
+// block. The program's resources (resources/) fill the table; DialogBoxParamA,
+// LoadStringA and the icon pictures look it up by ordinal.
 #pragma once
 
 #include "platform/win32/win32.h"
 
 #include <cstddef>
-
-// Dialog styles (the low byte of a dialog's style value).
-constexpr DWORD DS_SETFONT = 0x00000040u;
-constexpr DWORD DS_MODALFRAME = 0x00000080u;
-constexpr DWORD WS_DLGFRAME = 0x00400000u;
-
-// Button styles.
-constexpr DWORD BS_PUSHBUTTON = 0x0;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
-constexpr DWORD BS_AUTOCHECKBOX = 0x3;
-constexpr DWORD BS_GROUPBOX = 0x7;
-constexpr DWORD BS_TYPEMASK = 0xF;
-// Static styles.
-constexpr DWORD SS_LEFT = 0x0;
-constexpr DWORD SS_ICON = 0x3;
-constexpr DWORD SS_TYPEMASK = 0x1F;
-constexpr DWORD SS_SUNKEN = 0x1000;
-// Edit styles.
-constexpr DWORD ES_AUTOHSCROLL = 0x80;
-// Trackbar styles.
-constexpr DWORD TBS_VERT = 0x2;
-constexpr DWORD TBS_BOTH = 0x8;
-constexpr DWORD TBS_NOTICKS = 0x10;
 
 // Control id of a control that carries none (all bits set).
 constexpr DWORD DialogNoId = 0xFFFFFFFFu;
@@ -105,8 +82,3 @@ const IconResource* FindIconResource(LPCSTR name);
 
 // Returns the text of string resource `id`, or null.
 const char* FindStringResource(UINT id);
-
-// Copies string resource `id` into `buffer` (at most maxCount - 1 characters
-// and a NUL) and returns the number of characters copied; 0 when there is no
-// such string.
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int maxCount);

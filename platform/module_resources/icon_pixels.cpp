@@ -1,7 +1,7 @@
 // Decoding and scaling icon images.
-#include "platform/dialogs/icon_pixels.h"
+#include "platform/module_resources/icon_pixels.h"
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/module_resources/resource_table.h"
 
 #include <FL/Fl_PNG_Image.H>
 

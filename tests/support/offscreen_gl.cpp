@@ -1,4 +1,4 @@
-#include "offscreen_gl.h"
+#include "tests/support/offscreen_gl.h"
 
 #include <GL/osmesa.h>
 

@@ -1,8 +1,9 @@
 // Looking up the program's resources by ordinal.
-#include "platform/dialogs/dialog_template.h"
+#include "platform/module_resources/resource_table.h"
+
+#include "platform/win32/text_buffer.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -39,14 +40,6 @@ const char* FindStringResource(UINT id) {
 
 int LoadStringA(HINSTANCE, UINT id, LPSTR buffer, int maxCount) {
   const char* text = FindStringResource(id);
-  if (buffer == nullptr || maxCount <= 0) return 0;
-  if (text == nullptr) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  int length = static_cast<int>(std::strlen(text));
-  if (length > maxCount - 1) length = maxCount - 1;
-  std::memcpy(buffer, text, static_cast<std::size_t>(length));
-  buffer[length] = '\0';
-  return length;
+  if (maxCount <= 0) return 0;
+  return static_cast<int>(CopyTextToBuffer(text != nullptr ? text : "", buffer, static_cast<std::size_t>(maxCount)));
 }

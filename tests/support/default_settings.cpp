@@ -1,4 +1,4 @@
-#include "default_settings.h"
+#include "tests/support/default_settings.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tests/texture/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 #include <cstdio>
 #include <cstdlib>

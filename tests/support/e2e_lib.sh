@@ -1,6 +1,7 @@
-# Shared steps of the end-to-end tests of the saver window: start the real
-# saver (through saver_driver) on the test's Xvfb, act on it with xdotool,
-# look at it with xwininfo and screenshots, and read the settings file.
+# Shared steps of the end-to-end tests: checks that count passes and
+# failures, and for the saver window start the real saver (through
+# saver_driver) on the test's Xvfb, act on it with xdotool, look at it with
+# xwininfo and screenshots, and read the settings file.
 set -u
 
 driver="$ZORVANE_BINARY_DIR/saver_driver"

@@ -1,0 +1,16 @@
+#include "platform/dialogs/key_release.h"
+
+#include <FL/Enumerations.H>
+
+KeyReleaseAction::Step KeyReleaseAction::Take(int event, int key, bool acts) {
+  if (!acts) return NotTaken;
+  if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+    m_pendingKey = key;
+    return Held;
+  }
+  if (event == FL_KEYUP && key == m_pendingKey) {
+    m_pendingKey = 0;
+    return Released;
+  }
+  return NotTaken;
+}

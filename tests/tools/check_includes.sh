@@ -1,0 +1,58 @@
+# The wrong-way include check (tools/check-includes.sh): the checkout passes
+# it; each case below is a tree of one source file with one include, which
+# passes or fails as the rules say, and a failure names the file, the line
+# and the include.
+source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
+checker="$ZORVANE_SOURCE_DIR/tools/check-includes.sh"
+err="$ZORVANE_SCRATCH/check.err"
+
+check "the checkout has no wrong-way include" "$checker" "$ZORVANE_SOURCE_DIR"
+
+# expected result | file | its include
+cases=(
+  'pass|host/a.cpp|#include "platform/win32/win32.h"'
+  'pass|framework/a.h|#include "platform/mfc/class_library.h"'
+  'pass|scene/a.cpp|#include "platform/bitmap/bmp_decoder.h"'
+  'pass|scene/a.cpp|#include <GL/glu.h>'
+  'pass|resources/a.cpp|#include "platform/module_resources/resource_table.h"'
+  'pass|framework/screen_saver_wnd.cpp|#include "host/close_rules.h"'
+  'pass|host/a.cpp|#include "framework/saver_wnd_bridge.h"'
+  'pass|platform/x11/a.cpp|#include <X11/Xlib.h>'
+  'pass|platform/dialogs/a.cpp|#include "platform/x11/x11_connection.h"'
+  'pass|platform/module_resources/a.cpp|#include <FL/Fl_PNG_Image.H>'
+  'fail|host/a.cpp|#include "platform/x11/x11_connection.h"'
+  'fail|host/a.cpp|  #  include "platform/posix/termination_signals.h"'
+  'fail|settings/a.cpp|#include "platform/dialogs/dialog_registry.h"'
+  'fail|host/a.cpp|#include "platform/module_resources/resource_table.h"'
+  'fail|framework/a.h|#include <X11/Xlib.h>'
+  'fail|scene/a.cpp|#include <GL/glx.h>'
+  'fail|settings/a.cpp|#include <FL/Fl.H>'
+  'fail|scene/a.cpp|#include "settings/settings_file.h"'
+  'fail|framework/a.cpp|#include "host/close_rules.h"'
+  'fail|framework/screen_saver_wnd.cpp|#include "host/run_saver.h"'
+  'fail|platform/x11/a.cpp|#include "host/close_rules.h"'
+  'fail|platform/dialogs/a.h|#include "scene/saver_settings.h"'
+  'fail|platform/win32/a.cpp|#include "resources/a.h"'
+  'fail|platform/x11/a.cpp|#include "platform/dialogs/dialog_registry.h"'
+  'fail|platform/profile/a.cpp|#include <X11/Xlib.h>'
+  'fail|platform/posix/a.cpp|#include <FL/Fl.H>'
+  'fail|platform/mfc/a.h|#include "platform/dialogs/file_chooser_filter.h"'
+)
+n=0
+for entry in "${cases[@]}"; do
+  IFS='|' read -r expected file include <<<"$entry"
+  n=$((n + 1))
+  tree="$ZORVANE_SCRATCH/tree$n"
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '// a fixture\n%s\n' "$include" >"$tree/$file"
+  status=0
+  "$checker" "$tree" 2>"$err" || status=$?
+  name=$(sed -E 's/^[ \t]*#[ \t]*include[ \t]*//' <<<"$include")
+  if [ "$expected" = pass ]; then
+    check "$file with $include passes" test "$status" = 0 -a ! -s "$err"
+  else
+    check "$file with $include fails" test "$status" = 1
+    check "the failure names $file:2 and $name" grep -qF "$file:2 includes $name:" "$err"
+  fi
+done
+finish

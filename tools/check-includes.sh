@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Fails on an include that runs the wrong way across the seam between the
+# program and the layer below it (platform/README.md, "Which way includes
+# run"), naming each offending include. Usage: check-includes.sh [TREE]
+# (the checkout it lies in by default).
+#
+# - Above the layer (scene/, settings/, framework/, host/, resources/):
+#   no X11, GLX or FLTK header; of platform/ only its public face, win32/,
+#   mfc/ and bitmap/, and for resources/ the resource table it fills
+#   (platform/module_resources/resource_table.h).
+# - In platform/: nothing of the folders above it.
+# - Across the layer's own seams: x11/ reaches dialogs/ only through the
+#   DialogWindowOps seam, the folders that are not X (win32/, posix/,
+#   bitmap/, profile/, mfc/) include no X11, GLX or FLTK header, and mfc/
+#   builds on the interface of win32/ alone.
+# - Above the layer: scene/ includes nothing of the subsystems above it, and
+#   the framework's one include from the host is its close rules
+#   (framework/screen_saver_wnd.cpp, "host/close_rules.h").
+set -eu
+tree=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$tree"
+
+failures=0
+fail() {
+  echo "check-includes: $1:$2 includes $3: $4" >&2
+  failures=$((failures + 1))
+}
+
+# Every #include of the C++ sources of a folder, as "file<TAB>line<TAB>name"
+# where name keeps its <> or "".
+includes_of() {
+  local folder=$1
+  [ -d "$folder" ] || return 0
+  find "$folder" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+    xargs -0 -r awk '
+      match($0, /^[ \t]*#[ \t]*include[ \t]*[<"][^>"]+[>"]/) {
+        name = substr($0, RSTART, RLENGTH)
+        sub(/^[ \t]*#[ \t]*include[ \t]*/, "", name)
+        print FILENAME "\t" FNR "\t" name
+      }'
+}
+
+is_window_system_header() {
+  case "$1" in
+    "<X11/"* | "<GL/glx"* | "<FL/"*) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+# Above the layer.
+for folder in scene settings framework host resources; do
+  while IFS=$'\t' read -r file line name; do
+    if is_window_system_header "$name"; then
+      fail "$file" "$line" "$name" "only platform/ includes X11, GLX or FLTK headers"
+      continue
+    fi
+    case "$name" in
+      '"platform/win32/'* | '"platform/mfc/'* | '"platform/bitmap/'*) ;;
+      '"platform/module_resources/resource_table.h"')
+        [ "$folder" = resources ] ||
+          fail "$file" "$line" "$name" "only resources/ fills the resource table"
+        ;;
+      '"platform/'*)
+        fail "$file" "$line" "$name" "above platform/, only its win32/, mfc/ and bitmap/ may be included"
+        ;;
+      '"settings/'* | '"framework/'* | '"host/'*)
+        if [ "$folder" = scene ]; then
+          fail "$file" "$line" "$name" "the scene builds on nothing above it"
+        elif [ "$folder" = framework ] && [[ $name == '"host/'* ]] &&
+          ! { [ "$file" = framework/screen_saver_wnd.cpp ] && [ "$name" = '"host/close_rules.h"' ]; }; then
+          fail "$file" "$line" "$name" "the framework's one include from the host is the close rules, in screen_saver_wnd.cpp"
+        fi
+        ;;
+    esac
+  done < <(includes_of "$folder")
+done
+
+# The layer.
+while IFS=$'\t' read -r file line name; do
+  case "$name" in
+    '"scene/'* | '"settings/'* | '"framework/'* | '"host/'* | '"resources/'*)
+      fail "$file" "$line" "$name" "platform/ includes nothing of the folders above it"
+      continue
+      ;;
+  esac
+  part=${file#platform/}
+  part=${part%%/*}
+  case "$part" in
+    x11)
+      [[ $name == '"platform/dialogs/'* ]] &&
+        fail "$file" "$line" "$name" "x11/ reaches the dialogs through the DialogWindowOps seam (win32/window_router.h)"
+      ;;
+    win32 | posix | bitmap | profile | mfc)
+      is_window_system_header "$name" &&
+        fail "$file" "$line" "$name" "$part/ is not X: no X11, GLX or FLTK headers"
+      if [ "$part" = mfc ]; then
+        case "$name" in
+          '"platform/win32/'* | '"platform/mfc/'*) ;;
+          '"platform/'*) fail "$file" "$line" "$name" "mfc/ builds on the interface of win32/ alone" ;;
+        esac
+      fi
+      ;;
+  esac
+done < <(includes_of platform)
+
+if [ "$failures" -gt 0 ]; then
+  echo "check-includes: $failures wrong-way includes (the rules: platform/README.md)" >&2
+  exit 1
+fi
