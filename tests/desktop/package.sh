@@ -1,8 +1,8 @@
 # The Debian package, built with CPack from this build tree and unpacked into
 # a temporary root: every file where it belongs, dependencies that name the
 # packages of the libraries the executables load, a man page that renders,
-# a desktop entry and a hack description that their tools accept and that
-# name what the package installs.
+# the icon at every size, a desktop entry and a hack description that their
+# tools accept and that name what the package installs.
 source "$ZORVANE_SOURCE_DIR/tests/saver/saver_e2e_lib.sh"
 
 out="$ZORVANE_SCRATCH/package"
@@ -21,14 +21,29 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/zorvane usr/bin/zorvane-hack; do
   check "$file is an executable" test -x "$root/$file"
 done
+icon_sizes="16 22 24 32 48 64 128 256"
 for file in usr/share/xscreensaver/config/zorvane-hack.xml usr/share/man/man6/zorvane.6 \
             usr/share/applications/zorvane-settings.desktop \
-            usr/share/icons/hicolor/32x32/apps/zorvane.png usr/share/icons/hicolor/64x64/apps/zorvane.png; do
+            $(for size in $icon_sizes; do echo "usr/share/icons/hicolor/${size}x${size}/apps/zorvane.png"; done) \
+            usr/share/icons/hicolor/scalable/apps/zorvane.svg; do
   check "$file is in the package" test -s "$root/$file"
 done
-for size in 32 64; do
+for size in $icon_sizes; do
   geometry=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/zorvane.png" 2>/dev/null)
   check "the ${size}x${size} icon is a ${size}x${size} image ($geometry)" test "$geometry" = "${size}x${size}"
+done
+svg="$root/usr/share/icons/hicolor/scalable/apps/zorvane.svg"
+check "the scalable icon is well-formed XML" xmllint --noout "$svg"
+check "... whose root is an SVG element" \
+  test "$(xmllint --xpath 'local-name(/*)' "$svg" 2>/dev/null)" = svg
+# Drawn at a size of its own, the SVG is the picture of the PNG of that size
+# (the two differ by their antialiasing only, well under 1% RMS).
+for size in 64 256; do
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$out/svg-$size.png" 2>"$out/rsvg.err"
+  difference=$(compare -metric RMSE "$out/svg-$size.png" \
+    "$root/usr/share/icons/hicolor/${size}x${size}/apps/zorvane.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  check "the scalable icon drawn at $size pixels looks like the ${size}x${size} one (RMS ${difference:-?})" \
+    awk -v d="$difference" 'BEGIN { exit !(d != "" && d + 0 < 0.01) }'
 done
 
 # The packaged programs are the built ones: the front execs the saver from
