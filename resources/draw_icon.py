@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws icon 100: a short coil of glowing particles on a transparent ground,
 coloured by depth as the saver's ChromaDepth mode does (red near, blue-violet
-far). Writes one RGBA PNG per side given, e.g. `draw_icon.py 32 64`.
+far). Writes one RGBA PNG per side given, and with the word `svg` the same
+picture as a scalable SVG, e.g. `draw_icon.py 16 22 24 32 48 64 128 256 svg`.
 
 The images are committed; run this again only to change the picture."""
 import math
@@ -41,15 +42,31 @@ def particles():
     return out
 
 
+def spot_radius(depth):
+    """A particle's radius in unit coordinates: nearer ones are larger."""
+    return 0.075 * (1.15 - 0.35 * depth)
+
+
+def spot(colour, d):
+    """The colour and opacity of a glowing spot at the fraction d (0 to 1) of
+    its radius from its centre: whiter and more opaque towards the centre."""
+    a = (1 - d * d) ** 1.5
+    glow = 1 - d
+    return tuple(c + (255 - c) * glow * 0.6 for c in colour), a
+
+
+def far_first(points):
+    """Far particles first so nearer ones cover them."""
+    return sorted(points, key=lambda p: -p[2])
+
+
 def render(side):
     big = side * SUPERSAMPLE
     pixels = [[(0.0, 0.0, 0.0, 0.0)] * big for _ in range(big)]
-    spot = 0.075 * big
-    # Far particles first so nearer ones cover them.
-    for (px, py, depth) in sorted(particles(), key=lambda p: -p[2]):
+    for (px, py, depth) in far_first(particles()):
         cx, cy = px * big, py * big
-        r, g, b = depth_colour(depth)
-        size = spot * (1.15 - 0.35 * depth)
+        colour = depth_colour(depth)
+        size = spot_radius(depth) * big
         x0, x1 = max(0, int(cx - size) - 1), min(big, int(cx + size) + 2)
         y0, y1 = max(0, int(cy - size) - 1), min(big, int(cy + size) + 2)
         for y in range(y0, y1):
@@ -58,11 +75,7 @@ def render(side):
                 d = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / size
                 if d >= 1:
                     continue
-                a = (1 - d * d) ** 1.5  # a soft glowing spot
-                glow = 1 - d  # whiter at the centre
-                cr = r + (255 - r) * glow * 0.6
-                cg = g + (255 - g) * glow * 0.6
-                cb = b + (255 - b) * glow * 0.6
+                (cr, cg, cb), a = spot(colour, d)
                 dr, dg, db, da = row[x]
                 oa = a + da * (1 - a)
                 if oa > 0:
@@ -102,8 +115,37 @@ def png_bytes(side, rows):
             + chunk(b"IEND", b""))
 
 
+SVG_SIDE = 256
+SVG_STOPS = 16
+
+
+def svg_text():
+    """Each particle is a circle filled with a radial gradient that samples
+    the spot at SVG_STOPS radii, drawn far first as the PNGs are."""
+    gradients, circles = [], []
+    for k, (px, py, depth) in enumerate(far_first(particles())):
+        colour = depth_colour(depth)
+        stops = []
+        for i in range(SVG_STOPS + 1):
+            d = i / SVG_STOPS
+            (r, g, b), a = spot(colour, d)
+            stops.append(f'<stop offset="{d:.4g}" stop-color="#{round(r):02x}{round(g):02x}{round(b):02x}"'
+                         f' stop-opacity="{a:.4f}"/>')
+        gradients.append(f'<radialGradient id="p{k}">{"".join(stops)}</radialGradient>')
+        circles.append(f'<circle cx="{px * SVG_SIDE:.3f}" cy="{py * SVG_SIDE:.3f}"'
+                       f' r="{spot_radius(depth) * SVG_SIDE:.3f}" fill="url(#p{k})"/>')
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{SVG_SIDE}" height="{SVG_SIDE}"'
+            f' viewBox="0 0 {SVG_SIDE} {SVG_SIDE}">\n'
+            f'<defs>\n' + "\n".join(gradients) + '\n</defs>\n' + "\n".join(circles) + '\n</svg>\n')
+
+
 def main():
     for arg in sys.argv[1:] or ["32", "64"]:
+        if arg == "svg":
+            with open("icon100.svg", "w") as f:
+                f.write(svg_text())
+            continue
         side = int(arg)
         with open(f"icon100-{side}.png", "wb") as f:
             f.write(png_bytes(side, render(side)))

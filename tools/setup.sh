@@ -17,7 +17,7 @@ packages=(
   # X servers and tools the tests and `make run` drive and look with
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   # the screen-saver manager and the package checks
-  xscreensaver desktop-file-utils libxml2-utils groff-base man-db dpkg-dev
+  xscreensaver desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )
 missing=()
 for p in "${packages[@]}"; do

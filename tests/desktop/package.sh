@@ -1,8 +1,9 @@
 # The Debian package, built with CPack from this build tree and unpacked into
 # a temporary root: every file where it belongs, dependencies that name the
-# packages of the libraries the executables load, a man page that renders,
-# a desktop entry and a hack description that their tools accept and that
-# name what the package installs.
+# packages of the libraries the executables load, stripped programs, a
+# compressed man page that renders, the icon at every size, a desktop entry
+# and a hack description that their tools accept and that name what the
+# package installs, and nothing that lintian holds against it.
 source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
 out="$ZORVANE_SCRATCH/package"
@@ -21,15 +22,57 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/zorvane usr/bin/zorvane-hack; do
   check "$file is an executable" test -x "$root/$file"
 done
-for file in usr/share/xscreensaver/config/zorvane-hack.xml usr/share/man/man6/zorvane.6 \
+icon_sizes="16 22 24 32 48 64 128 256"
+for file in usr/share/xscreensaver/config/zorvane-hack.xml usr/share/man/man6/zorvane.6.gz \
             usr/share/applications/zorvane-settings.desktop \
-            usr/share/icons/hicolor/32x32/apps/zorvane.png usr/share/icons/hicolor/64x64/apps/zorvane.png; do
+            usr/share/doc/zorvane/copyright usr/share/doc/zorvane/changelog.gz \
+            $(for size in $icon_sizes; do echo "usr/share/icons/hicolor/${size}x${size}/apps/zorvane.png"; done) \
+            usr/share/icons/hicolor/scalable/apps/zorvane.svg; do
   check "$file is in the package" test -s "$root/$file"
 done
-for size in 32 64; do
+for size in $icon_sizes; do
   geometry=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/zorvane.png" 2>/dev/null)
   check "the ${size}x${size} icon is a ${size}x${size} image ($geometry)" test "$geometry" = "${size}x${size}"
 done
+svg="$root/usr/share/icons/hicolor/scalable/apps/zorvane.svg"
+check "the scalable icon is well-formed XML" xmllint --noout "$svg"
+check "... whose root is an SVG element" \
+  test "$(xmllint --xpath 'local-name(/*)' "$svg" 2>/dev/null)" = svg
+# Drawn at a size of its own, the SVG is the picture of the PNG of that size
+# (the two differ by their antialiasing only, well under 1% RMS).
+for size in 64 256; do
+  rsvg-convert -w "$size" -h "$size" "$svg" -o "$out/svg-$size.png" 2>"$out/rsvg.err"
+  difference=$(compare -metric RMSE "$out/svg-$size.png" \
+    "$root/usr/share/icons/hicolor/${size}x${size}/apps/zorvane.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+  check "the scalable icon drawn at $size pixels looks like the ${size}x${size} one (RMS ${difference:-?})" \
+    awk -v d="$difference" 'BEGIN { exit !(d != "" && d + 0 < 0.01) }'
+done
+
+for program in zorvane zorvane-hack; do
+  check "usr/bin/$program is stripped" bash -c 'file -b "$1" | grep -q ", stripped"' _ "$root/usr/bin/$program"
+done
+
+# Compressed as Debian wants it and reproducibly: gzip -n keeps neither the
+# file's name (flag bit 3) nor its time (bytes 4 to 7) in the header.
+for file in usr/share/man/man6/zorvane.6.gz usr/share/doc/zorvane/changelog.gz; do
+  check "$file is sound gzip data" gzip -t "$root/$file"
+  header=$(od -An -tx1 -j3 -N5 "$root/$file" | tr -d ' ')
+  check "$file keeps no name or time ($header)" test "$header" = 0000000000
+done
+changelog="$out/changelog"
+zcat "$root/usr/share/doc/zorvane/changelog.gz" >"$changelog"
+check "the changelog's newest entry is the package's version" \
+  test "$(dpkg-parsechangelog -l "$changelog" -S Version 2>/dev/null)" = "$(dpkg-deb -f "$deb" Version)"
+check "the copyright file is in the machine-readable format" \
+  grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$root/usr/share/doc/zorvane/copyright"
+
+# lintian exits with 2 on a finding of those levels, 1 when it cannot run;
+# as root it says so first, which is no finding.
+lintian --fail-on error,warning "$deb" >"$out/lintian.txt" 2>&1
+status=$?
+grep -v "^running with root privileges is not recommended!$" "$out/lintian.txt"
+check "lintian finds no errors or warnings in the package (status $status)" test "$status" = 0
 
 # The packaged programs are the built ones: the front execs the saver from
 # its own directory, which answers a preview without a window with 255.
@@ -56,8 +99,9 @@ for program in zorvane zorvane-hack; do
   done
 done
 
-man_page="$root/usr/share/man/man6/zorvane.6"
-warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
+man_dir="$root/usr/share/man"
+man_page="$man_dir/man6/zorvane.6.gz"
+warnings=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1)
 check "the man page renders without warnings ${warnings:+($warnings)}" test -z "$warnings"
 rendered=$(MANWIDTH=80 man -l "$man_page" 2>"$out/man.err" | col -b)
 check "man shows it without errors" test ! -s "$out/man.err"
@@ -66,6 +110,11 @@ for section in NAME SYNOPSIS DESCRIPTION SIGNALS "EXIT STATUS" FILES ENVIRONMENT
 done
 check "whatis finds both programs in NAME" \
   bash -c 'lexgrog "$1" | grep -q "\"zorvane -" && lexgrog "$1" | grep -q "\"zorvane-hack -"' _ "$man_page"
+# man finds the page by either program's name in the packaged tree.
+for program in zorvane zorvane-hack; do
+  check "man -M ... $program shows the page" \
+    bash -c 'MANWIDTH=80 man -M "$1" 6 "$2" 2>/dev/null | col -b | grep -q "^ *zorvane, zorvane-hack - "' _ "$man_dir" "$program"
+done
 
 desktop="$root/usr/share/applications/zorvane-settings.desktop"
 if command -v desktop-file-validate >/dev/null; then
