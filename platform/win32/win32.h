@@ -232,6 +232,10 @@ constexpr UINT WM_APP = 0x8000;
 
 constexpr WPARAM PWR_CRITICALRESUME = 3;
 
+// The kind of size change WM_SIZE reports (its lParam: LOWORD the new client
+// width, HIWORD the height).
+constexpr WPARAM SIZE_RESTORED = 0;
+
 // Key-state and button flags of mouse messages.
 constexpr WPARAM MK_LBUTTON = 0x0001;
 constexpr WPARAM MK_RBUTTON = 0x0002;

@@ -5,6 +5,7 @@
 
 #include "platform/x11/message_queue.h"
 #include "platform/x11/virtual_keys.h"
+#include "platform/x11/window_size.h"
 #include "platform/x11/window_table.h"
 #include "platform/x11/windows.h"
 #include "platform/x11/x11_connection.h"
@@ -168,10 +169,7 @@ void HandleXEvent(XEvent& event) {
       if (record != nullptr) record->NeedsPaint = record->NeedsErase = true;
       return;
     case ConfigureNotify:
-      if (record != nullptr && event.xconfigure.window == record->Id) {
-        record->Width = event.xconfigure.width;
-        record->Height = event.xconfigure.height;
-      }
+      HandleConfigureNotify(event.xconfigure);
       return;
     case DestroyNotify:
       DestroyWindowRecord(HwndFromId(static_cast<std::uint32_t>(event.xdestroywindow.window)), true);

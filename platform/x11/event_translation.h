@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 
 // Handles one X event: input becomes queued messages, exposure marks the
-// window for painting with an erase, focus changes send WM_ACTIVATEAPP, and
-// the server's destruction of a window ends it with WM_DESTROY/WM_NCDESTROY.
+// window for painting with an erase, a new size is sent as WM_SIZE (and
+// passed on to children that follow a foreign parent), focus changes send
+// WM_ACTIVATEAPP, and the server's destruction of a window ends it with
+// WM_DESTROY/WM_NCDESTROY.
 void HandleXEvent(XEvent& event);

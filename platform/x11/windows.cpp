@@ -11,6 +11,7 @@
 #include "platform/x11/painting.h"
 #include "platform/x11/timers.h"
 #include "platform/x11/window_icon.h"
+#include "platform/x11/window_size.h"
 #include "platform/x11/window_table.h"
 #include "platform/x11/x11_connection.h"
 
@@ -211,6 +212,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   if (!child) SetX11WindowIcon(id, IconResourceOf(windowClass->Class.hIcon));
   AddWindowRecord(std::move(record));
   ApplyCursorState(FindWindowRecord(window));
+  if (child && !parentIsOurs) FollowParentSize(window, parentId, width, height);
 
   CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
                        windowName, className, exStyle};

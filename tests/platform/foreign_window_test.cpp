@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace x11_driver;
 
@@ -91,6 +93,129 @@ TEST_F(ForeignWindows, PreviewChildTakesTheParentsClientSize) {
   DestroyWindow(child);
   // Our destruction leaves the parent alone.
   EXPECT_TRUE(IsWindow(parentHandle));
+}
+
+// The WM_SIZE messages the window was sent, as (width, height), after
+// checking that each reports a plain resize.
+std::vector<std::pair<int, int>> SizesSent(HWND window) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const RecordedMessage& message : Recorded()) {
+    if (message.Window != window || message.Message != WM_SIZE) continue;
+    EXPECT_EQ(message.WParam, SIZE_RESTORED);
+    sizes.emplace_back(LOWORD(message.LParam), HIWORD(message.LParam));
+  }
+  return sizes;
+}
+
+bool ClientSizeIs(HWND window, int width, int height) {
+  RECT client{};
+  return GetClientRect(window, &client) && client.right == width && client.bottom == height;
+}
+
+// The size the server gives a window, asked through another connection.
+std::pair<int, int> ServerSize(XDisplay* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  return {attributes.width, attributes.height};
+}
+
+// A preview in a manager's window follows it when it is resized: the child
+// takes the new client size, and its procedure hears of it as WM_SIZE.
+TEST_F(ForeignWindows, PreviewChildFollowsItsParentsSize) {
+  static const std::string cls = RegisterRecordingClass("FollowingPreview");
+  RawXClient other;
+  const Window parent = other.CreateForeignWindow(320, 240);
+  const HWND child = CreateWindowExA(0, cls.c_str(), "Preview", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240,
+                                     HwndFromId(static_cast<std::uint32_t>(parent)), nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  PumpFor(50);
+  EXPECT_TRUE(SizesSent(child).empty()) << "the size at creation is the one asked for: no WM_SIZE";
+
+  XResizeWindow(other.Connection(), parent, 640, 480);
+  XSync(other.Connection(), False);
+  ASSERT_TRUE(PumpUntil([&] { return ClientSizeIs(child, 640, 480); }, 3000));
+  EXPECT_EQ(ServerSize(other.Connection(), IdFromHwnd(child)), std::make_pair(640, 480));
+  EXPECT_EQ(SizesSent(child), (std::vector<std::pair<int, int>>{{640, 480}}));
+
+  // A parent that only moves, or is given the size it has, changes nothing.
+  XMoveResizeWindow(other.Connection(), parent, 30, 20, 640, 480);
+  XSync(other.Connection(), False);
+  PumpFor(100);
+  EXPECT_EQ(SizesSent(child).size(), 1u);
+
+  // Resizes in quick succession, as a drag makes them, end in the last size;
+  // every size reported was one the window had, none twice in a row.
+  ClearRecording();
+  for (int step = 1; step <= 5; ++step) XResizeWindow(other.Connection(), parent, 640 - 40 * step, 480 - 20 * step);
+  XSync(other.Connection(), False);
+  ASSERT_TRUE(PumpUntil([&] { return ClientSizeIs(child, 440, 380); }, 3000));
+  PumpFor(100);
+  const auto sizes = SizesSent(child);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back(), std::make_pair(440, 380));
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    EXPECT_EQ(sizes[i].first % 40, 0) << "a size the parent had";
+    if (i > 0) {
+      EXPECT_NE(sizes[i], sizes[i - 1]);
+    }
+  }
+
+  // Away and straight back before the child has followed: the child ends in
+  // the size the parent ends in, not in the one it passed through.
+  ClearRecording();
+  XResizeWindow(other.Connection(), parent, 200, 100);
+  XResizeWindow(other.Connection(), parent, 440, 380);
+  XSync(other.Connection(), False);
+  PumpFor(200);
+  EXPECT_TRUE(ClientSizeIs(child, 440, 380));
+  EXPECT_EQ(ServerSize(other.Connection(), IdFromHwnd(child)), std::make_pair(440, 380));
+  const auto back = SizesSent(child);
+  if (!back.empty()) {
+    EXPECT_EQ(back.back(), std::make_pair(440, 380));
+  }
+
+  DestroyWindow(child);
+  other.DestroyForeignWindow(parent);
+}
+
+// Watching a parent's size adds to what this connection selects there and
+// takes nothing away (the root, say, where the dialogs select events too).
+TEST_F(ForeignWindows, WatchingAParentKeepsTheEventsSelectedThere) {
+  static const std::string cls = RegisterRecordingClass("RootPreview");
+  Display* display = X11Display();
+  XWindowAttributes before{};
+  ASSERT_TRUE(XGetWindowAttributes(display, X11Root(), &before));
+  XSelectInput(display, X11Root(), before.your_event_mask | PropertyChangeMask);
+  const HWND child = CreateWindowExA(0, cls.c_str(), "Preview", WS_CHILD, 0, 0, 64, 48,
+                                     HwndFromId(static_cast<std::uint32_t>(X11Root())), nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  XWindowAttributes after{};
+  ASSERT_TRUE(XGetWindowAttributes(display, X11Root(), &after));
+  EXPECT_NE(after.your_event_mask & PropertyChangeMask, 0);
+  EXPECT_NE(after.your_event_mask & StructureNotifyMask, 0);
+  DestroyWindow(child);
+  XSelectInput(display, X11Root(), before.your_event_mask);
+}
+
+// Our own windows hear of a new size as WM_SIZE too; a child of one of our
+// windows keeps its size, as the platform's children do.
+TEST_F(ForeignWindows, OurWindowsHearOfNewSizesAndTheirChildrenStayAsTheyAre) {
+  static const std::string cls = RegisterRecordingClass("ResizedOwnWindow");
+  const HWND window = CreateWindowExA(0, cls.c_str(), "own", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr,
+                                      nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const HWND child = CreateWindowExA(0, cls.c_str(), "inner", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, window,
+                                     nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  RawXClient other;
+  XResizeWindow(other.Connection(), IdFromHwnd(window), 260, 170);
+  XSync(other.Connection(), False);
+  ASSERT_TRUE(PumpUntil([&] { return ClientSizeIs(window, 260, 170); }, 3000));
+  EXPECT_EQ(SizesSent(window), (std::vector<std::pair<int, int>>{{260, 170}}));
+  PumpFor(100);
+  EXPECT_TRUE(ClientSizeIs(child, 200, 150));
+  EXPECT_TRUE(SizesSent(child).empty());
+  DestroyWindow(window);
 }
 
 // Draws one green frame per timer tick and counts its ends.
