@@ -8,14 +8,15 @@ set -eu
 packages=(
   # the build
   build-essential cmake pkg-config file
-  libx11-dev libxfixes-dev libgl-dev libglx-dev libglu1-mesa-dev libfltk1.3-dev
+  libx11-dev libxfixes-dev libxrandr-dev libxinerama-dev libgl-dev libglx-dev libglu1-mesa-dev libfltk1.3-dev
   # running: Mesa's drivers and the dialog's font
   libgl1-mesa-dri fonts-dejavu-core
   # tests, sanitizers, fuzzers and benchmarks
   clang libclang-rt-14-dev clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
   libosmesa6-dev valgrind locales
-  # X servers and tools the tests and `make run` drive and look with
-  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
+  # X servers and tools the tests and `make run` drive and look with (Xorg
+  # on the dummy driver for several monitors)
+  xvfb xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   # the screen-saver manager and the package checks
   xscreensaver desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )

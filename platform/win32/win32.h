@@ -62,6 +62,7 @@ ZORVANE_DECLARE_HANDLE(HKEY);
 ZORVANE_DECLARE_HANDLE(HIMC);
 ZORVANE_DECLARE_HANDLE(HPALETTE);
 ZORVANE_DECLARE_HANDLE(HBITMAP);
+ZORVANE_DECLARE_HANDLE(HMONITOR);
 #undef ZORVANE_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
 using HANDLE = void*;
@@ -169,6 +170,17 @@ struct PIXELFORMATDESCRIPTOR {
   DWORD dwDamageMask;
 };
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
+
+// A display monitor's rectangle and work area in screen coordinates.
+struct MONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+};
+using LPMONITORINFO = MONITORINFO*;
+static_assert(sizeof(MONITORINFO) == 40);
+using MONITORENUMPROC = BOOL(CALLBACK*)(HMONITOR, HDC, LPRECT, LPARAM);
 
 // 148 bytes, as the platform lays it out.
 struct OSVERSIONINFOA {
@@ -278,6 +290,9 @@ constexpr int MAX_PATH = 260;
 constexpr int GWL_HINSTANCE = -6;
 constexpr int SW_SHOWNORMAL = 1;
 
+// Monitor flags.
+constexpr DWORD MONITORINFOF_PRIMARY = 0x00000001;
+
 // Stock objects.
 constexpr int BLACK_BRUSH = 4;
 
@@ -322,6 +337,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 BOOL DestroyWindow(HWND window);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL GetClientRect(HWND window, LPRECT rect);
+BOOL ClientToScreen(HWND window, LPPOINT point);
 HWND GetParent(HWND window);
 BOOL IsWindow(HWND window);
 HWND FindWindowA(LPCSTR className, LPCSTR windowName);
@@ -361,6 +377,14 @@ HWND WindowFromDC(HDC dc);
 BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour);  // the black fill of an erase
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC dc);
+
+// Display monitors (platform/x11/monitors.cpp). On X they are the server's
+// RandR monitors, else its Xinerama heads, else one monitor the size of the
+// screen; exactly one of them is primary. A monitor handle stands for the
+// monitor as the last enumeration found it. Only a null device context is
+// enumerated.
+BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM data);
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 
 // Cursor.
 HCURSOR SetCursor(HCURSOR cursor);

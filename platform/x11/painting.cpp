@@ -60,6 +60,8 @@ unsigned long PixelOfColour(const DeviceContext& dc, COLORREF colour) {
          ScaleChannel((colour >> 16) & 0xFF, visual->blue_mask);
 }
 
+}  // namespace
+
 // The size of the whole screen, asked of the server.
 RECT ScreenRectangle() {
   Window root = None;
@@ -68,8 +70,6 @@ RECT ScreenRectangle() {
   XGetGeometry(X11Display(), X11Root(), &root, &x, &y, &width, &height, &border, &depth);
   return RECT{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
 }
-
-}  // namespace
 
 // Marks a window of ours (all of them for null) for painting; with `erase`
 // the paint erases the background first.

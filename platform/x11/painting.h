@@ -6,3 +6,6 @@
 // The default erase: fills the client area with the class's stock brush and
 // answers 1, or answers 0 when the class has no brush.
 LRESULT EraseWithClassBrush(HWND window, HDC dc);
+
+// The rectangle of the whole screen (left and top 0), asked of the server.
+RECT ScreenRectangle();

@@ -64,6 +64,20 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
   return TRUE;
 }
 
+// Moves a point from a window's client coordinates to the screen's: ours or
+// another program's, through the server; FALSE when there is no such window.
+BOOL ClientToScreen(HWND window, LPPOINT point) {
+  if (point == nullptr || window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return FALSE;
+  int x = 0, y = 0;
+  Window child = None;
+  X11TrapErrors();
+  const Bool found = XTranslateCoordinates(X11Display(), IdFromHwnd(window), X11Root(), point->x, point->y, &x, &y,
+                                           &child);
+  if (X11ReleaseErrors() != Success || !found) return FALSE;
+  *point = POINT{x, y};
+  return TRUE;
+}
+
 // The parent (or owner) of a window; null for a top-level window.
 HWND GetParent(HWND window) {
   if (const DialogWindowOps* dialogs = DialogOwnerOf(window)) return dialogs->Parent(window);

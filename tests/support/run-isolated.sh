@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Runs a test command with a fresh HOME and XDG_CONFIG_HOME, and with --xvfb
 # also on a private Xvfb server (DISPLAY set; ZORVANE_XVFB_PID names it).
-# Usage: run-isolated.sh [--xvfb] [--screen WxHxD] [--dpi N] command args...
+# With --xorg NAME the private server is Xorg on the dummy driver instead,
+# configured by xorg/NAME.conf beside this script (several monitors, RandR);
+# it must run as root. Each server picks a free display number itself
+# (-displayfd), so tests can run side by side, and is ended when the command
+# ends, also when this script is interrupted.
+# Usage: run-isolated.sh [--xvfb | --xorg NAME] [--screen WxHxD] [--dpi N]
+#                        command args...
 set -u
 want_x=0
+xorg_config=
 screen=1280x720x24
 dpi=96
 while [ $# -gt 0 ]; do
   case "$1" in
     --xvfb) want_x=1; shift ;;
+    --xorg) want_x=1; xorg_config="$(cd "$(dirname "$0")" && pwd)/xorg/$2.conf"; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
     *) break ;;
@@ -25,20 +33,39 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+# Becomes the private server (so its pid is the one to end), which writes its
+# display number to descriptor 4 once it is up.
+start_server() {
+  if [ -z "$xorg_config" ]; then
+    exec Xvfb -displayfd 4 -screen 0 "$screen" -dpi "$dpi" -nolisten tcp -noreset
+  else
+    mkdir -p "$scratch/xorg.conf.d"
+    exec Xorg -displayfd 4 -config "$xorg_config" -configdir "$scratch/xorg.conf.d" -logfile "$scratch/xorg.log" \
+      -dpi "$dpi" -nolisten tcp -noreset -novtswitch -sharevts vt63
+  fi
+}
 
 if [ "$want_x" = 1 ]; then
-  if ! command -v Xvfb >/dev/null; then
-    echo "run-isolated: Xvfb is not installed (apt-get install xvfb)" >&2
+  server=Xvfb
+  [ -n "$xorg_config" ] && server=Xorg
+  if ! command -v "$server" >/dev/null; then
+    echo "run-isolated: $server is not installed (tools/setup.sh installs it)" >&2
     exit 1
   fi
-  # -displayfd picks a free display number and tells it once the server is up.
+  if [ -n "$xorg_config" ] && [ ! -f "$xorg_config" ]; then
+    echo "run-isolated: no Xorg configuration $xorg_config" >&2
+    exit 1
+  fi
   fifo="$scratch/display"
   mkfifo "$fifo"
-  Xvfb -displayfd 4 -screen 0 "$screen" -dpi "$dpi" -nolisten tcp -noreset 4>"$fifo" >"$scratch/xvfb.log" 2>&1 &
+  start_server 4>"$fifo" >"$scratch/xvfb.log" 2>&1 &
   xvfb_pid=$!
   if ! read -r -t 20 num <"$fifo"; then
-    echo "run-isolated: Xvfb did not start" >&2
+    echo "run-isolated: $server did not start" >&2
     cat "$scratch/xvfb.log" >&2
+    [ -f "$scratch/xorg.log" ] && grep -F '(EE)' "$scratch/xorg.log" >&2
     exit 1
   fi
   export DISPLAY=":$num"
