@@ -10,6 +10,7 @@
 const MessageMap* CHelixSaverWnd::ClassMessageMap() {
   static constexpr MessageMapEntry entries[] = {
       MapMessage<WM_TIMER, &CHelixSaverWnd::OnTimer>(),
+      MapMessage<WM_SIZE, &CHelixSaverWnd::OnSize>(),
   };
   static constexpr MessageMap map{&CScreenSaverWnd::ClassMessageMap, entries};
   return &map;
@@ -47,4 +48,11 @@ void CHelixSaverWnd::LoadSettings() { LoadSettingsFromFile(); }
 void CHelixSaverWnd::OnTimer(std::uintptr_t) {
   Default();
   RequestSceneFrame(m_hWnd);
+}
+
+// The scene reads the new client area itself: where the figure goes depends
+// on the window's place among the monitors too.
+void CHelixSaverWnd::OnSize(UINT, int, int) {
+  Default();
+  if (SceneReady) ResizeScene(m_hWnd);
 }

@@ -28,6 +28,9 @@ class CHelixSaverWnd : public CScreenSaverWnd {
  protected:
   // WM_TIMER: the default processing, then a repaint without erasing.
   void OnTimer(std::uintptr_t nIDEvent);
+  // WM_SIZE: the default processing, then, once the scene is set up, its
+  // viewport and projection for the new size.
+  void OnSize(UINT nType, int cx, int cy);
 };
 
 // The program's saver window object (framework/static_objects.cpp).

@@ -64,6 +64,17 @@ float SceneAspectRatio(const RECT& client) {
   return static_cast<float>(client.right) / static_cast<float>(client.bottom);
 }
 
+void SetSceneProjection(float aspect) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(75.0, aspect, 1.0, 256.0);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void SetSceneViewport(const RECT& area, LONG clientHeight) {
+  glViewport(area.left, clientHeight - area.bottom, area.right - area.left, area.bottom - area.top);
+}
+
 // Everything not set here stays at GL's initial values, which the frame
 // composition relies on (black clear colour, smooth shading, modulate, no
 // fog, the viewport of the window as first made current).
@@ -80,10 +91,7 @@ void SetUpSceneState(float aspect) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(75.0, aspect, 1.0, 256.0);
-  glMatrixMode(GL_MODELVIEW);
+  SetSceneProjection(aspect);
   glLoadIdentity();
 
   // Given under the identity model-view, so the light stays put relative to
@@ -105,6 +113,15 @@ void SetUpScene(HWND window) {
   SetUpSceneState(SceneAspectRatio(client));
 
   AllocateBuffersForRun();
+}
+
+// The model-view matrix is the identity between frames (each frame pushes
+// and pops its own), so only the viewport and the projection change.
+void ResizeScene(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  SetSceneViewport(client, client.bottom);
+  SetSceneProjection(SceneAspectRatio(client));
 }
 
 // The particle image is uploaded again every frame into the one current

@@ -1,6 +1,6 @@
 // The render context and frame driver: an OpenGL context on the saver
-// window, the one-time scene set-up, and the frame that each timer tick
-// asks for. Window objects call these; the scene itself is composed by
+// window, the one-time scene set-up, the view set again when the window's
+// size changes, and the frame that each timer tick asks for. Window objects call these; the scene itself is composed by
 // ComposeFrame.
 #pragma once
 
@@ -28,6 +28,19 @@ void SetUpScene(HWND window);
 // The fixed GL state of the scene, its projection for the given aspect ratio
 // and its light, in the current context: SetUpScene's GL part.
 void SetUpSceneState(float aspect);
+
+// The projection for the given aspect ratio: 75 degrees of vertical field,
+// near plane 1, far plane 256. The matrix mode is GL_MODELVIEW afterwards;
+// the model-view matrix itself is left as it was.
+void SetSceneProjection(float aspect);
+
+// Points the viewport at a rectangle of a client area `clientHeight` pixels
+// high (GL counts rows from the bottom).
+void SetSceneViewport(const RECT& area, LONG clientHeight);
+
+// After the window's size changed: the viewport and the projection again,
+// for its new client area. Nothing else of the scene changes.
+void ResizeScene(HWND window);
 
 // The projection's aspect ratio for a client rectangle: width over height,
 // 1 when the height is 0.

@@ -101,6 +101,16 @@ struct MessageCracker<WM_TIMER> {
   }
 };
 
+// The size kind, then the new client width and height.
+template <>
+struct MessageCracker<WM_SIZE> {
+  template <class T>
+  static LRESULT Call(T* target, void (T::*handler)(UINT, int, int), WPARAM wParam, LPARAM lParam) {
+    (target->*handler)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+    return 0;
+  }
+};
+
 // Messages whose handlers take nothing and answer 0.
 template <class T>
 inline LRESULT CallPlainHandler(T* target, void (T::*handler)()) {

@@ -99,6 +99,21 @@ pixel_counts() {
     END { printf "%d %d %d\n", lit, red, blue }'
 }
 
+# The lit pixels of a region of a screenshot (x y width height), as
+# pixel_counts counts them: "lit red blue".
+region_counts() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$ZORVANE_SCRATCH/region.png"
+  pixel_counts "$ZORVANE_SCRATCH/region.png"
+}
+
+# The brightest channel (0-255) of the 7x7 pixels around x y of a screenshot.
+# The figure's first particle sits at the centre of the rectangle it is drawn
+# in, so that spot is never dark where the figure is.
+brightest_around() {
+  convert "$1" -crop "7x7+$(($2 - 3))+$(($3 - 3))" +repage -depth 8 rgb:- | od -An -v -tu1 -w3 |
+    awk '{ for (i = 1; i <= 3; i++) if ($i > m) m = $i } END { print m + 0 }'
+}
+
 # Takes a screenshot of the whole screen (or of window $2) into $1.
 screenshot() {
   if [ $# -ge 2 ]; then import -window "$2" "$1"; else import -window root "$1"; fi
