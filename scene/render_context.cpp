@@ -1,5 +1,6 @@
 #include "scene/render_context.h"
 
+#include "scene/draw_rectangle.h"
 #include "scene/frame_composition.h"
 #include "scene/particle_image.h"
 #include "scene/saver_settings.h"
@@ -59,9 +60,10 @@ void InitSceneOnWindow(HWND window) {
 
 // Width over height as single precision; the integers are exact in float,
 // so the one division rounds once.
-float SceneAspectRatio(const RECT& client) {
-  if (client.bottom == 0) return 1.0f;
-  return static_cast<float>(client.right) / static_cast<float>(client.bottom);
+float SceneAspectRatio(const RECT& area) {
+  const LONG height = area.bottom - area.top;
+  if (height == 0) return 1.0f;
+  return static_cast<float>(area.right - area.left) / static_cast<float>(height);
 }
 
 void SetSceneProjection(float aspect) {
@@ -105,12 +107,16 @@ void SetUpSceneState(float aspect) {
   glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
 }
 
+// With one monitor, or in a preview, the rectangle is the client area and
+// the viewport stays GL's initial one, the whole window.
 void SetUpScene(HWND window) {
   LoadParticleImage();
 
   RECT client{};
   GetClientRect(window, &client);
-  SetUpSceneState(SceneAspectRatio(client));
+  const RECT area = SceneDrawRectangle(window);
+  SetUpSceneState(SceneAspectRatio(area));
+  if (!SameRectangle(area, client)) SetSceneViewport(area, client.bottom);
 
   AllocateBuffersForRun();
 }
@@ -120,8 +126,9 @@ void SetUpScene(HWND window) {
 void ResizeScene(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
-  SetSceneViewport(client, client.bottom);
-  SetSceneProjection(SceneAspectRatio(client));
+  const RECT area = SceneDrawRectangle(window);
+  SetSceneViewport(area, client.bottom);
+  SetSceneProjection(SceneAspectRatio(area));
 }
 
 // The particle image is uploaded again every frame into the one current

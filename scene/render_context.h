@@ -22,7 +22,10 @@ PIXELFORMATDESCRIPTOR ScenePixelFormat();
 void InitSceneOnWindow(HWND window);
 
 // The one-time scene set-up: particle image, fixed GL state, projection from
-// the window's client area, light, and the buffers for NumParticles.
+// the rectangle the window draws in (its client area, or the primary
+// monitor's part of it, scene/draw_rectangle.h), light, and the buffers for
+// NumParticles. The viewport is set only when that rectangle is not the
+// whole client area.
 void SetUpScene(HWND window);
 
 // The fixed GL state of the scene, its projection for the given aspect ratio
@@ -39,12 +42,14 @@ void SetSceneProjection(float aspect);
 void SetSceneViewport(const RECT& area, LONG clientHeight);
 
 // After the window's size changed: the viewport and the projection again,
-// for its new client area. Nothing else of the scene changes.
+// for the rectangle the window now draws in. Nothing else of the scene
+// changes.
 void ResizeScene(HWND window);
 
-// The projection's aspect ratio for a client rectangle: width over height,
-// 1 when the height is 0.
-float SceneAspectRatio(const RECT& client);
+// The projection's aspect ratio for a rectangle to draw in: width over
+// height, 1 when the height is 0. For a client rectangle that is right over
+// bottom.
+float SceneAspectRatio(const RECT& area);
 
 // Draws, advances and shows one frame; nothing without the scene's buffers.
 void DrawScene();

@@ -1,14 +1,16 @@
 // The full-screen saver window as the host makes it, with the real window
-// object and scene: frames follow ticks, a closing saver draws nothing and
-// drops its ticks, frames allocate nothing, the title and the system
-// commands are guarded, the input method is detached for the window's life,
-// and its end stores the settings. The tests share the one window a process
-// can have and run in order; the last one destroys it.
+// object and scene: the figure takes the whole window of one monitor,
+// frames follow ticks, a closing saver draws nothing and drops its ticks,
+// frames allocate nothing, the title and the system commands are guarded,
+// the input method is detached for the window's life, and its end stores
+// the settings. The tests share the one window a process can have and run
+// in order; the last one destroys it.
 #include "framework/helix_saver_wnd.h"
 #include "host_test_support.h"
 #include "platform/win32/test_hooks.h"
 #include "scene/render_context.h"
 #include "scene/saver_settings.h"
+#include "scene_view.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,17 @@ TEST_F(FullScreenWindowTest, TheWindowObjectIsAttachedAndTheInputContextDetached
   EXPECT_EQ(g_Ime.Window, window);
   EXPECT_EQ(g_Ime.Given, nullptr) << "creation detaches the window's context";
   EXPECT_EQ(SaverHostState.SavedInputContext, kWindowsOwnContext);
+}
+
+// One monitor: the figure is drawn in the whole window, with its aspect.
+TEST_F(FullScreenWindowTest, OnOneMonitorTheFigureTakesTheWholeWindow) {
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 1280);
+  EXPECT_EQ(client.bottom, 720);
+  const SceneView view = ReadSceneView();
+  ExpectViewport(view, 0, 0, 1280, 720);
+  ExpectSceneProjection(view, 1280.0 / 720.0);
 }
 
 TEST_F(FullScreenWindowTest, TicksDrawFrames) {

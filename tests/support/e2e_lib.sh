@@ -114,6 +114,36 @@ brightest_around() {
     awk '{ for (i = 1; i <= 3; i++) if ($i > m) m = $i } END { print m + 0 }'
 }
 
+# Runs the full-screen saver on a screen of two monitors and checks what a
+# user sees: one window covering the screen ($1 by $2 pixels), the figure
+# drawn on the primary monitor ($3 $4 $5 $6: x y width height) and centred
+# there, the other monitor ($7 $8 $9 ${10}) black, and a key ending it with
+# exit code 0.
+check_saver_on_primary_monitor() {
+  local primary=("$3" "$4" "$5" "$6") other=("$7" "$8" "$9" "${10}")
+  xdotool mousemove $(($3 + $5 / 2)) $(($4 + $6 / 2))
+  start_saver s || { fail "the saver window appears"; return; }
+  local info
+  info=$(xwininfo -id "$saver_window")
+  check "the window covers both monitors ($1x$2)" \
+    bash -c 'grep -q "Absolute upper-left X:  0$" <<<"$1" && grep -q "Absolute upper-left Y:  0$" <<<"$1" &&
+             grep -q "Width: $2$" <<<"$1" && grep -q "Height: $3$" <<<"$1"' _ "$info" "$1" "$2"
+  sleep 0.5
+  local shot="$shots/two-monitors.png" lit_primary lit_other centre
+  screenshot "$shot"
+  read -r lit_primary _ <<<"$(region_counts "$shot" "${primary[@]}")"
+  read -r lit_other _ <<<"$(region_counts "$shot" "${other[@]}")"
+  centre=$(brightest_around "$shot" $(($3 + $5 / 2)) $(($4 + $6 / 2)))
+  echo "lit pixels: $lit_primary on the primary monitor, $lit_other on the other;" \
+    "the brightest channel at the primary's centre $centre"
+  check "the figure is drawn on the primary monitor" test "$lit_primary" -gt 500
+  check "it is centred there" test "$centre" -gt 40
+  check "the other monitor stays black" test "$lit_other" = 0
+  xdotool key a
+  await_saver 5
+  check "a key ends the saver with exit code 0 (exit: $outcome)" test "$outcome" = 0
+}
+
 # Takes a screenshot of the whole screen (or of window $2) into $1.
 screenshot() {
   if [ $# -ge 2 ]; then import -window "$2" "$1"; else import -window root "$1"; fi
