@@ -22,49 +22,71 @@ DWORD CursorDistance(const POINT& from, const POINT& to) {
   return absDx + absDy;
 }
 
-// The input, activation and power rules of the running full-screen saver.
-// Returns true when the message is answered here and goes no further.
+// Whether a WM_CLOSE now destroys the window without a password prompt:
+// SaverDefaultProc's path for it, through VerifySaverPassword.
+bool CloseGoesAheadAtOnce() {
+  const SaverHostStateRecord& host = SaverHostState;
+  if (host.IsPreview || host.IsClosing || !host.IsWin95Family) return true;
+  return !host.IsVerifying && host.VerifyPasswordProc == nullptr;
+}
+
+// The input, activation and power rules of the running full-screen saver,
+// with what they do. Returns true when the message is answered here and goes
+// no further.
 bool ApplyCloseRules(HWND window, UINT message, WPARAM wParam, LRESULT* result) {
   switch (message) {
     case WM_SHOWWINDOW:
       if (wParam != 0) SetCursor(nullptr);
-      break;
-    case WM_ACTIVATEAPP:
-      if (wParam == 0) PostClose(window);
-      break;
+      return false;
     case WM_SETCURSOR:
       SetCursor(nullptr);
       *result = TRUE;
       return true;
-    case WM_POWER:
-      if (wParam == PWR_CRITICALRESUME) PostClose(window);
+    default:
       break;
+  }
+  // The message's own coordinates are not looked at: a movement is measured
+  // where the cursor is now.
+  POINT cursor{};
+  if (message == WM_MOUSEMOVE) GetCursorPos(&cursor);
+  if (InputClosesSaver(message, wParam, cursor)) {
+    PostClose(window);
+    // Small movements leave the reference where it was, so they add up.
+    if (message == WM_MOUSEMOVE) SaverHostState.ReferenceCursor = cursor;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The input, activation and power messages that close the running saver.
+bool InputClosesSaver(UINT message, WPARAM wParam, POINT cursor) {
+  const SaverHostStateRecord& host = SaverHostState;
+  if (host.IsPreview || host.IsClosing || host.IsVerifying) return false;
+  switch (message) {
+    case WM_ACTIVATEAPP:
+      return wParam == 0;
+    case WM_POWER:
+      return wParam == PWR_CRITICALRESUME;
     case WM_POWERBROADCAST:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      PostClose(window);
-      break;
-    case WM_MOUSEMOVE: {
-      // The message's own coordinates are not looked at; small movements
-      // leave the reference where it was, so they add up.
-      POINT cursor{};
-      GetCursorPos(&cursor);
-      if (CursorDistance(SaverHostState.ReferenceCursor, cursor) > MouseMoveThreshold) {
-        PostClose(window);
-        SaverHostState.ReferenceCursor = cursor;
-      }
-      break;
-    }
+      return true;
+    case WM_MOUSEMOVE:
+      return CursorDistance(host.ReferenceCursor, cursor) > MouseMoveThreshold;
     default:
-      break;
+      return false;
   }
-  return false;
 }
 
-}  // namespace
+// A close request, or an input the rules close on, that needs no prompt.
+BOOL SaverClosesAtOnce(HWND, UINT message, WPARAM wParam, POINT cursor) {
+  const bool closes = message == WM_CLOSE || InputClosesSaver(message, wParam, cursor);
+  return closes && CloseGoesAheadAtOnce() ? TRUE : FALSE;
+}
 
 // The close rules apply to the full-screen saver until a close is accepted;
 // the auto-play query is answered in either mode; everything ends in the
