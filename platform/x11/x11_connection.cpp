@@ -25,8 +25,11 @@ struct ConnectionState {
 
 ConnectionState g_Connection;
 
-// Records the first error of a trapped call.
-int TrappingErrorHandler(Display*, XErrorEvent* error) {
+// Records the first error of a trapped call. The handlers are Xlib's for
+// every connection; only the main one's errors are ours to count (the watch
+// over long frames has a connection of its own, on a thread of its own).
+int TrappingErrorHandler(Display* display, XErrorEvent* error) {
+  if (display != g_Connection.Connection) return 0;
   if (g_Connection.TrappedError == Success) g_Connection.TrappedError = error->error_code;
   return 0;
 }
@@ -35,7 +38,8 @@ int TrappingErrorHandler(Display*, XErrorEvent* error) {
 // NOTE: they come from requests on our own windows after the server has
 // destroyed them along with a foreign parent, before the DestroyNotify has
 // been read; Xlib's default handler would end the program for them.
-int QuietErrorHandler(Display*, XErrorEvent*) {
+int QuietErrorHandler(Display* display, XErrorEvent*) {
+  if (display != g_Connection.Connection) return 0;
   g_Connection.UntrappedErrors += 1;
   return 0;
 }
@@ -46,7 +50,9 @@ constexpr int kConnectionLostExitCode = 255;
 
 // The server has gone: end through exit so that static objects are destroyed
 // (the settings are stored). A second loss while exiting ends at once.
-int ConnectionLostHandler(Display*) {
+// Another connection's loss (the watch's) is left to its own exit handler.
+int ConnectionLostHandler(Display* display) {
+  if (display != g_Connection.Connection) return 0;
   if (g_Connection.Exiting) _exit(kConnectionLostExitCode);
   g_Connection.Exiting = true;
   std::exit(kConnectionLostExitCode);
@@ -64,6 +70,7 @@ Display* X11Display() {
     std::fprintf(stderr, "%s: cannot open display \"%s\"\n", program_invocation_short_name, name ? name : "");
     return nullptr;
   }
+  g_Connection.Connection = display;  // the handlers tell it from other connections
   XSetErrorHandler(QuietErrorHandler);
   XSetIOErrorHandler(ConnectionLostHandler);
   // NOTE: a request written after the server has gone would otherwise end
@@ -76,7 +83,6 @@ Display* X11Display() {
   atoms.Utf8String = XInternAtom(display, "UTF8_STRING", False);
   atoms.WmProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
   atoms.WmDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  g_Connection.Connection = display;
   return display;
 }
 
