@@ -5,6 +5,7 @@
 
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/window_router.h"
+#include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
 #include "platform/x11/timers.h"
 #include "platform/x11/window_table.h"
@@ -120,7 +121,11 @@ void NoteKeyCharacter(LPARAM keyData, unsigned char character) {
 // Waits for the next message; FALSE when it is WM_QUIT.
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   if (msg == nullptr) return -1;
+  NoteMessageLoopEntered();
   FetchMessage(msg, window, filterMin, filterMax, true, true);
+  // A paint draws a frame, and a frame may take seconds: the watch over long
+  // frames reads the input meanwhile.
+  if (msg->message == WM_PAINT) NotePaintDispatched(msg->hwnd);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 

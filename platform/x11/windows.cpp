@@ -8,6 +8,7 @@
 #include "platform/win32/window_router.h"
 #include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
+#include "platform/x11/long_frame_watch.h"
 #include "platform/x11/painting.h"
 #include "platform/x11/timers.h"
 #include "platform/x11/window_icon.h"
@@ -228,6 +229,7 @@ bool DestroyWindowRecord(HWND window, bool serverDestroyedIt) {
   if (record == nullptr || record->Destroying) return false;
   record->Destroying = true;
   RemoveWindowTimers(window);
+  EndLongFrameWatch(window);
   if (!serverDestroyedIt) HideWindowBeingDestroyed(*record);
   WNDPROC proc = record->Proc;
   if (!record->SkipDestroyMessage) proc(window, WM_DESTROY, 0, 0);
