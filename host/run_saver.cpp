@@ -1,8 +1,10 @@
 #include "host/run_saver.h"
 
+#include "host/close_rules.h"
 #include "host/password_check.h"
 #include "host/saver_host_state.h"
 #include "host/saver_window_proc.h"
+#include "platform/win32/long_frame_close.h"
 
 namespace {
 
@@ -106,6 +108,9 @@ int RunSaver(HWND parent) {
   int exitCode = NoWindowExitCode;
   if (CreateSaverWindow(parent) != nullptr) {
     if (parent == nullptr) SetForegroundWindow(SaverHostState.SaverWindow);
+    // The loop reads input only between frames, and a frame of many particles
+    // takes seconds: meanwhile the platform watches and asks the close rules.
+    WatchForCloseDuringLongFrames(SaverHostState.SaverWindow, SaverClosesAtOnce);
     exitCode = RunMessageLoop();
   }
   ReleasePasswordLibrary();
