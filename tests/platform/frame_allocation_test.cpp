@@ -8,6 +8,7 @@
 // it) must be none.
 #include <gtest/gtest.h>
 
+#include "platform/win32/long_frame_close.h"
 #include "platform/win32/win32.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -186,6 +187,15 @@ TEST_F(FrameAllocation, FramesWithGlAllocateNothingInTheLayer) {
   g_UseGl = false;
   EXPECT_EQ(g_OwnAllocations, 0) << "allocations from the layer in 500 frames";
   std::printf("driver allocations: %.1f per frame\n", g_Allocations / 500.0);
+}
+
+// The loop's marks for the watch over long frames cost nothing either.
+BOOL NeverCloses(HWND, UINT, WPARAM, POINT) { return FALSE; }
+TEST_F(FrameAllocation, FramesUnderTheWatchOverLongFramesAllocateNothingAnywhere) {
+  ASSERT_TRUE(WatchForCloseDuringLongFrames(m_Window, NeverCloses));
+  g_UseGl = false;
+  CountFrames();
+  EXPECT_EQ(g_Allocations, 0) << "allocations in 500 frames";
 }
 
 // The counter sees allocations at all (else the test above proves nothing).
