@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "platform/win32/name_compare.h"
 #include "platform/win32/text_buffer.h"
 #include "platform/win32/win32.h"
 #include "scene/saver_settings.h"
@@ -15,36 +16,53 @@ constexpr DWORD ValueBufferSize = MAX_PATH;
 
 bool IsDeltaAngle(const SettingsKey& key) { return key.Field == &SaverSettings.DeltaAngle; }
 
+// Reads one key's value text into its field.
+void ReadSettingText(const SettingsKey& key, const char* text) {
+  switch (key.Kind) {
+    case SettingKind::Float: {
+      float* field = static_cast<float*>(key.Field);
+      float number;
+      // DeltaAngle is degrees in the file. Only a value that scanned is
+      // converted: the one the field kept is radians already.
+      if (ScanFloat(text, number)) *field = IsDeltaAngle(key) ? number * DegreesToRadians : number;
+      break;
+    }
+    case SettingKind::Int:
+      ScanInteger(text, *static_cast<int*>(key.Field));
+      break;
+    case SettingKind::Flag: {
+      bool* field = static_cast<bool*>(key.Field);
+      int number;
+      if (ScanInteger(text, number)) *field = number != 0;
+      break;
+    }
+    case SettingKind::Path: {
+      CopyTextToBuffer(text, static_cast<char*>(key.Field), SettingsPathSize);
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void LoadSettingsFromFile() {
   for (const SettingsKey& key : SettingsKeys) {
     char text[ValueBufferSize];
     GetPrivateProfileStringA(SettingsSection, key.Name, key.DefaultText, text, ValueBufferSize, SettingsFileName);
-    switch (key.Kind) {
-      case SettingKind::Float: {
-        float* field = static_cast<float*>(key.Field);
-        float number;
-        // DeltaAngle is degrees in the file. Only a value that scanned is
-        // converted: the one the field kept is radians already.
-        if (ScanFloat(text, number)) *field = IsDeltaAngle(key) ? number * DegreesToRadians : number;
-        break;
-      }
-      case SettingKind::Int:
-        ScanInteger(text, *static_cast<int*>(key.Field));
-        break;
-      case SettingKind::Flag: {
-        bool* field = static_cast<bool*>(key.Field);
-        int number;
-        if (ScanInteger(text, number)) *field = number != 0;
-        break;
-      }
-      case SettingKind::Path: {
-        CopyTextToBuffer(text, static_cast<char*>(key.Field), SettingsPathSize);
-        break;
-      }
-    }
+    ReadSettingText(key, text);
   }
+}
+
+bool ApplySettingText(const char* name, const char* text) {
+  for (const SettingsKey& key : SettingsKeys) {
+    if (!SameNameIgnoringCase(key.Name, name)) continue;
+    // Cut where the file's reader cuts a value.
+    char value[ValueBufferSize];
+    CopyTextToBuffer(text, value, ValueBufferSize);
+    ReadSettingText(key, value);
+    return true;
+  }
+  return false;
 }
 
 void StoreSettingsToFile() {

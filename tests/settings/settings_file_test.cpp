@@ -179,6 +179,26 @@ TEST_F(SettingsFileTest, EveryValueTextLoadsAndStoresBackAsFormattedInput) {
   }
 }
 
+// A value text handed over on its own (the words after a preview's id)
+// reads as the same text in the file does.
+TEST_F(SettingsFileTest, AValueTextAppliedOnItsOwnReadsAsInTheFile) {
+  for (const RoundTripCase& c : RoundTripCases) {
+    std::remove(IniPath.c_str());
+    ClearRecord();
+    EXPECT_TRUE(ApplySettingText(c.Key, c.FileText.c_str())) << c.Key;
+    StoreSettingsToFile();
+    EXPECT_EQ(StoredValue(c.Key), c.Stored) << c.Key << "=" << c.FileText;
+  }
+  ClearRecord();
+  const std::string before = DescribeRecord();
+  EXPECT_FALSE(ApplySettingText("NumberOfParticles", "5"));
+  EXPECT_FALSE(ApplySettingText("", "5"));
+  EXPECT_EQ(DescribeRecord(), before) << "an unknown key changes nothing";
+  // Keys match without regard to case, as the file's do.
+  EXPECT_TRUE(ApplySettingText("numparticles", "5"));
+  EXPECT_EQ(SaverSettings.NumParticles, 5);
+}
+
 TEST_F(SettingsFileTest, DeltaAngleIsConvertedInSinglePrecisionAndTheRecordKeepsIt) {
   WriteWholeFile(IniPath, "[ZorvaneSaver]\nDeltaAngle=90\nCameraAngle=90\nAnimateRotation=5\n");
   ClearRecord();
