@@ -365,6 +365,12 @@ UINT RegisterWindowMessageA(LPCSTR name);
 // Timers.
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND window, std::uintptr_t id);
+// Our own: after each SwapBuffers on the window, its timers are held until
+// the given number of microseconds has passed since that swap, on top of any
+// hold of the display's own pacing (the later of the two counts); 0 asks for
+// no hold after later swaps. So frames that a timer asks for follow each
+// other no faster. FALSE for a window that is not ours.
+BOOL SetFrameInterval(HWND window, DWORD microseconds);
 
 // Painting and device contexts.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);

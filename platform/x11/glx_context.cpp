@@ -1,10 +1,13 @@
 // WGL on GLX: pixel formats are the screen's GLX configurations (numbered
 // from 1 in the server's order), a rendering context is a GLX context, the
 // buffer swap is glXSwapBuffers. Where the driver offers swap control the
-// interval is 1, so a real display draws at its refresh rate.
+// interval is 1, so a real display draws at its refresh rate; a window's
+// least frame interval holds its timers after each swap.
 #include "platform/x11/glx_context.h"
 
+#include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
+#include "platform/x11/timers.h"
 #include "platform/x11/x11_connection.h"
 
 #include <GL/glx.h>
@@ -242,6 +245,7 @@ BOOL SwapBuffers(HDC dc) {
   DeviceContext* context = WindowDc(dc);
   if (context == nullptr || context->PixelFormat == 0) return FALSE;
   glXSwapBuffers(X11Display(), context->Target);
+  HoldWindowTimersAfterSwap(context->Window, MonotonicNanoseconds());
   return TRUE;
 }
 

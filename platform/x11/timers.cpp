@@ -1,4 +1,5 @@
-// SetTimer and KillTimer over a small table of periodic deadlines.
+// SetTimer and KillTimer over a small table of periodic deadlines, and the
+// holds that keep a window's timers back after a buffer swap.
 #include "platform/x11/timers.h"
 
 #include "platform/win32/monotonic_clock.h"
@@ -18,8 +19,16 @@ struct Timer {
   TIMERPROC Proc;
 };
 
+// A window whose timers are held: none is due before UntilNs.
+struct TimerHold {
+  HWND Window;
+  std::int64_t FrameIntervalNs;  // the least time from a swap to the next frame; 0 for none
+  std::int64_t UntilNs;
+};
+
 struct TimerTable {
   std::vector<Timer> Timers;
+  std::vector<TimerHold> Holds;
   std::uintptr_t NextThreadTimerId = 1;
 };
 
@@ -30,6 +39,30 @@ Timer* FindTimer(HWND window, std::uintptr_t id) {
     if (timer.Window == window && timer.Id == id) return &timer;
   }
   return nullptr;
+}
+
+TimerHold* FindHold(HWND window) {
+  for (TimerHold& hold : g_Timers.Holds) {
+    if (hold.Window == window) return &hold;
+  }
+  return nullptr;
+}
+
+// The hold of a window, made when it has none (room is reserved once, so
+// holds made frame by frame allocate nothing).
+TimerHold& HoldOf(HWND window) {
+  if (TimerHold* hold = FindHold(window)) return *hold;
+  if (g_Timers.Holds.capacity() == 0) g_Timers.Holds.reserve(4);
+  g_Timers.Holds.push_back({window, 0, 0});
+  return g_Timers.Holds.back();
+}
+
+// When a timer is due at the earliest: its own time, or the end of its
+// window's hold when that is later.
+std::int64_t EffectiveDue(const Timer& timer) {
+  if (timer.Window == nullptr || g_Timers.Holds.empty()) return timer.DueNs;
+  const TimerHold* hold = FindHold(timer.Window);
+  return (hold != nullptr && hold->UntilNs > timer.DueNs) ? hold->UntilNs : timer.DueNs;
 }
 
 }  // namespace
@@ -64,19 +97,40 @@ BOOL KillTimer(HWND window, std::uintptr_t id) {
   return FALSE;
 }
 
-// Ends every timer of a window.
+// Ends every timer of a window, and its hold.
 void RemoveWindowTimers(HWND window) {
   auto& timers = g_Timers.Timers;
   for (auto it = timers.begin(); it != timers.end();) {
     it = (it->Window == window) ? timers.erase(it) : it + 1;
   }
+  auto& holds = g_Timers.Holds;
+  for (auto it = holds.begin(); it != holds.end();) {
+    it = (it->Window == window) ? holds.erase(it) : it + 1;
+  }
+}
+
+BOOL SetFrameInterval(HWND window, DWORD microseconds) {
+  if (window == nullptr || FindWindowRecord(window) == nullptr) return FALSE;
+  HoldOf(window).FrameIntervalNs = static_cast<std::int64_t>(microseconds) * 1000;
+  return TRUE;
+}
+
+void HoldWindowTimers(HWND window, std::int64_t untilNs) {
+  TimerHold& hold = HoldOf(window);
+  if (untilNs > hold.UntilNs) hold.UntilNs = untilNs;
+}
+
+void HoldWindowTimersAfterSwap(HWND window, std::int64_t swapNs) {
+  TimerHold* hold = FindHold(window);
+  if (hold == nullptr || hold->FrameIntervalNs == 0) return;
+  HoldWindowTimers(window, swapNs + hold->FrameIntervalNs);
 }
 
 // The WM_TIMER of the earliest due timer that passes the filter.
 bool TakeDueTimer(HWND filter, bool remove, std::int64_t now, MSG* out) {
   Timer* earliest = nullptr;
   for (Timer& timer : g_Timers.Timers) {
-    if (timer.DueNs > now || (filter != nullptr && timer.Window != filter)) continue;
+    if (EffectiveDue(timer) > now || (filter != nullptr && timer.Window != filter)) continue;
     if (earliest == nullptr || timer.DueNs < earliest->DueNs) earliest = &timer;
   }
   if (earliest == nullptr) return false;
@@ -97,7 +151,8 @@ bool TakeDueTimer(HWND filter, bool remove, std::int64_t now, MSG* out) {
 std::int64_t NextTimerDue() {
   std::int64_t next = std::numeric_limits<std::int64_t>::max();
   for (const Timer& timer : g_Timers.Timers) {
-    if (timer.DueNs < next) next = timer.DueNs;
+    const std::int64_t due = EffectiveDue(timer);
+    if (due < next) next = due;
   }
   return next;
 }

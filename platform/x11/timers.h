@@ -6,8 +6,18 @@
 
 #include <cstdint>
 
-// Ends every timer of a window.
+// Ends every timer of a window, and its hold.
 void RemoveWindowTimers(HWND window);
+
+// Holds every timer of a window until untilNs (monotonic nanoseconds): none
+// of them is due before. A window already held keeps the later of the two
+// ends, so holds of different causes (the least frame interval, the
+// display's refresh) compose.
+void HoldWindowTimers(HWND window, std::int64_t untilNs);
+
+// After a buffer swap at swapNs: holds the window's timers for its least
+// frame interval (SetFrameInterval), if it has one.
+void HoldWindowTimersAfterSwap(HWND window, std::int64_t swapNs);
 
 // The WM_TIMER of the earliest timer due at `now` whose window passes the
 // filter (null: any). With `remove` the timer starts its next period.

@@ -1,5 +1,6 @@
 // The paths a running saver takes for every frame (timer tick, invalidate,
-// paint with its context, buffer swap, hiding the cursor, yielding) allocate
+// paint with its context, buffer swap and the hold after it, hiding the
+// cursor, yielding) allocate
 // no memory once running. This program puts its own malloc and operator new
 // in front of the C library's: without GL nothing in the process may
 // allocate per frame; with GL the driver (Mesa, and Xlib on its behalf)
@@ -196,6 +197,17 @@ TEST_F(FrameAllocation, FramesUnderTheWatchOverLongFramesAllocateNothingAnywhere
   g_UseGl = false;
   CountFrames();
   EXPECT_EQ(g_Allocations, 0) << "allocations in 500 frames";
+}
+
+// Frames held after each swap by a least interval between them (a short
+// one, so the 500 frames do not take long) allocate nothing either.
+TEST_F(FrameAllocation, FramesHeldByAFrameIntervalAllocateNothingInTheLayer) {
+  ASSERT_TRUE(x11_driver::MakeGlCurrentOn(m_Window));
+  ASSERT_TRUE(SetFrameInterval(m_Window, 200));
+  g_UseGl = true;
+  CountFrames();
+  g_UseGl = false;
+  EXPECT_EQ(g_OwnAllocations, 0) << "allocations from the layer in 500 frames";
 }
 
 // The counter sees allocations at all (else the test above proves nothing).
