@@ -2,6 +2,7 @@
 
 #include "scene/draw_rectangle.h"
 #include "scene/frame_composition.h"
+#include "scene/frame_rate_overlay.h"
 #include "scene/particle_image.h"
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
@@ -143,6 +144,7 @@ void DrawScene() {
   glTranslatef(0.0f, 0.0f, -20.0f);
   ComposeFrame();
   glPopMatrix();
+  if (FrameRateOverlayShown) DrawFrameRateOverlay();
   SwapBuffers(wglGetCurrentDC());
 }
 
