@@ -1,15 +1,72 @@
 #include "platform/xscreensaver/hack_arguments.h"
 
+#include "platform/xscreensaver/hack_options.h"
+
+#include <cmath>
 #include <cstring>
 
-const char* const HackUsage =
-    "zorvane-hack " ZORVANE_VERSION ": the Zorvane screen saver for screen-saver managers\n"
-    "usage: zorvane-hack --root | --window-id ID\n"
-    "  --root          draw on $XSCREENSAVER_WINDOW, or on the root window when it is unset\n"
-    "  --window-id ID  draw on the window ID (hex with 0x, or decimal)\n"
-    "  --help          show this text\n"
-    "Settings: the dialog of zorvane /c; they live in $XDG_CONFIG_HOME/zorvane.ini,\n"
-    "or ~/.config/zorvane.ini\n";
+namespace {
+
+// The option's name without its one or two dashes; null for a word that is
+// not an option.
+const char* OptionName(const char* word) {
+  if (word[0] != '-') return nullptr;
+  const char* name = word[1] == '-' ? word + 2 : word + 1;
+  return *name == '\0' ? nullptr : name;
+}
+
+// The value an option takes: the next word; null when there is none.
+const char* TakeValue(int argc, const char* const* argv, int* i) {
+  if (*i + 1 >= argc) return nullptr;
+  return argv[++*i];
+}
+
+// What the usage shows of a setting's option and its value.
+std::string UsageWords(const HackSettingOption& option) {
+  switch (option.Kind) {
+    case HackOptionKind::Switch:
+      return std::string("--[no-]") + option.Name;
+    case HackOptionKind::Integer:
+      return std::string("--") + option.Name + " N";
+    case HackOptionKind::Real:
+    case HackOptionKind::Degrees:
+      return std::string("--") + option.Name + " X";
+    case HackOptionKind::File:
+      return std::string("--") + option.Name + " FILE";
+  }
+  return option.Name;
+}
+
+}  // namespace
+
+void WriteHackUsage(std::FILE* stream) {
+  std::fputs("zorvane-hack " ZORVANE_VERSION ": the Zorvane screen saver for screen-saver managers\n"
+             "usage: zorvane-hack [--root | --window | --window-id ID] [--fps] [--delay N] [SETTINGS]\n"
+             "  --root          draw on $XSCREENSAVER_WINDOW, or on the root window when it is unset\n"
+             "  --window        draw in a window of its own (also with no window option when\n"
+             "                  $XSCREENSAVER_WINDOW is unset; with it set, draw there)\n"
+             "  --window-id ID  draw on the window ID (hex with 0x, or decimal)\n"
+             "  --[no-]fps      show the frame rate in a corner\n"
+             "  --delay N       at least N microseconds between frames (0 to 100000; 0: the\n"
+             "                  display's own pace)\n"
+             "  --help          show this text\n"
+             "SETTINGS, each written into the settings file before the saver starts\n"
+             "(angles in degrees; what is not given stays as the file has it):\n",
+             stream);
+  for (int i = 0; i < HackSettingOptionCount; ++i) {
+    const HackSettingOption& option = HackSettingOptions[i];
+    std::string help = option.Help;
+    if (option.Kind != HackOptionKind::Switch && option.Kind != HackOptionKind::File) {
+      char range[64];
+      std::snprintf(range, sizeof range, " (%.10g to %.10g)", option.Low, option.High);
+      help += range;
+    }
+    std::fprintf(stream, "  %-28s %s\n", UsageWords(option).c_str(), help.c_str());
+  }
+  std::fputs("The configuration dialog, zorvane /c, edits the same settings; they live in\n"
+             "$XDG_CONFIG_HOME/zorvane.ini, or ~/.config/zorvane.ini\n",
+             stream);
+}
 
 bool AsksForHelp(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
@@ -44,35 +101,91 @@ bool ParseHackWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
-bool ParseHackArguments(int argc, const char* const* argv, const char* managerWindow, HackTarget* target) {
-  bool root = false;
+bool ParseHackArguments(int argc, const char* const* argv, const char* managerWindow, HackRequest* request,
+                        std::string* error) {
+  enum class Place { Unsaid, Root, Own } place = Place::Unsaid;
   bool haveId = false;
   unsigned long id = 0;
+  bool fps = false;
+  long delay = 0;
+  std::vector<std::string> settingWords;
   for (int i = 1; i < argc; ++i) {
     const char* word = argv[i];
-    if (std::strcmp(word, "--root") == 0 || std::strcmp(word, "-root") == 0) {
-      root = true;
-    } else if (std::strcmp(word, "--window-id") == 0 || std::strcmp(word, "-window-id") == 0) {
-      if (i + 1 >= argc || !ParseHackWindowId(argv[i + 1], &id)) return false;
-      haveId = true;
-      ++i;
-    } else {
+    const char* name = OptionName(word);
+    if (name == nullptr) {
+      *error = std::string("\"") + word + "\" is not an option";
       return false;
     }
+    if (std::strcmp(name, "root") == 0) {
+      place = Place::Root;
+    } else if (std::strcmp(name, "window") == 0) {
+      place = Place::Own;
+    } else if (std::strcmp(name, "window-id") == 0) {
+      const char* value = TakeValue(argc, argv, &i);
+      if (!ParseHackWindowId(value, &id)) {
+        *error = std::string(word) + " takes a window id (hex with 0x, or decimal)";
+        return false;
+      }
+      haveId = true;
+    } else if (std::strcmp(name, "fps") == 0) {
+      fps = true;
+    } else if (std::strcmp(name, "no-fps") == 0) {
+      fps = false;
+    } else if (std::strcmp(name, "delay") == 0) {
+      const char* value = TakeValue(argc, argv, &i);
+      double number = 0;
+      if (value == nullptr || !ParseHackNumber(value, &number) || number != std::floor(number) || number < 0 ||
+          number > LongestHackDelay) {
+        *error = std::string(word) + " takes microseconds from 0 to " + std::to_string(LongestHackDelay);
+        return false;
+      }
+      delay = static_cast<long>(number);
+    } else {
+      bool switchValue = false;
+      const HackSettingOption* option = FindHackSettingOption(name, &switchValue);
+      if (option == nullptr) {
+        *error = std::string(word) + " is not an option of zorvane-hack";
+        return false;
+      }
+      const char* value = "";
+      if (option->Kind != HackOptionKind::Switch) {
+        value = TakeValue(argc, argv, &i);
+        if (value == nullptr) {
+          *error = std::string(word) + " takes a value";
+          return false;
+        }
+      }
+      std::string settingWord;
+      if (!MakeSettingWord(*option, value, switchValue, &settingWord, error)) return false;
+      settingWords.push_back(settingWord);
+    }
+  }
+
+  HackTarget target;
+  const bool managed = managerWindow != nullptr && *managerWindow != '\0';
+  unsigned long managedWindow = 0;
+  // A variable that is set but unreadable is the manager's fault; drawing on
+  // the root window instead would cover the manager's own window.
+  if (!haveId && place != Place::Own && managed && !ParseHackWindowId(managerWindow, &managedWindow)) {
+    *error = std::string("XSCREENSAVER_WINDOW=") + managerWindow + " names no window";
+    return false;
   }
   if (haveId) {
-    *target = HackTarget{false, id};
-    return true;
-  }
-  if (!root) return false;
-  unsigned long managed = 0;
-  if (managerWindow != nullptr && *managerWindow != '\0') {
-    // A variable that is set but unreadable is the manager's fault; drawing on
-    // the root window instead would cover the manager's own window.
-    if (!ParseHackWindowId(managerWindow, &managed)) return false;
-    *target = HackTarget{false, managed};
+    target.Window = id;
+  } else if (place == Place::Own || (place == Place::Unsaid && !managed)) {
+    target.OwnWindow = true;
+  } else if (managed) {
+    target.Window = managedWindow;
   } else {
-    *target = HackTarget{true, 0};
+    target.UseRoot = true;
+  }
+
+  request->Target = target;
+  request->SaverWords = std::move(settingWords);
+  if (fps) request->SaverWords.emplace_back("--fps");
+  if (delay > 0) {
+    request->SaverWords.emplace_back("--delay");
+    request->SaverWords.push_back(std::to_string(delay));
   }
   return true;
 }

@@ -1,8 +1,16 @@
-// zorvane-hack: the front that screen-saver managers (XScreenSaver, and the
-// saver modules of xsecurelock) start. It takes their words for the window to
-// draw on and becomes the saver's preview mode inside that window, by exec,
-// so the pid the manager signals is the saver's own.
+// zorvane-hack: the front that screen-saver managers (XScreenSaver, the saver
+// modules of xsecurelock) and users start. It takes their words for the
+// window to draw on, the standard hack options and an option for every
+// setting, and hands them to the saver's preview mode: in the manager's
+// window by exec, so the pid the manager signals is the saver's own, or in
+// a window of the hack's own as a child process.
+//
+// The hand-over is internal to the two programs: `zorvane /p ID` followed by
+// Key=value words in the settings file's own text (blanks, control bytes and
+// per cent signs of a value written as %XX), then --fps and --delay N. The
+// saver writes the settings into its file before its window is made.
 #include "platform/xscreensaver/hack_arguments.h"
+#include "platform/xscreensaver/own_window.h"
 
 #include <X11/Xlib.h>
 
@@ -41,25 +49,32 @@ unsigned long RootWindowId() {
 
 int main(int argc, char** argv) {
   if (AsksForHelp(argc, argv)) {
-    std::fputs(HackUsage, stdout);
+    WriteHackUsage(stdout);
     return 0;
   }
-  HackTarget target;
-  if (!ParseHackArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &target)) {
-    std::fputs(HackUsage, stderr);
+  HackRequest request;
+  std::string error;
+  if (!ParseHackArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &request, &error)) {
+    std::fprintf(stderr, "zorvane-hack: %s\n", error.c_str());
+    WriteHackUsage(stderr);
     return 1;
   }
-  unsigned long window = target.Window;
-  if (target.UseRoot) {
+  const std::string saver = OwnDirectory() + "/zorvane";
+  if (request.Target.OwnWindow) return RunSaverInOwnWindow(saver, request.SaverWords);
+
+  unsigned long window = request.Target.Window;
+  if (request.Target.UseRoot) {
     window = RootWindowId();
     if (window == 0) {
       std::fprintf(stderr, "zorvane-hack: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
       return 1;
     }
   }
-  const std::string saver = OwnDirectory() + "/zorvane";
   const std::string id = std::to_string(window);
-  execl(saver.c_str(), "zorvane", "/p", id.c_str(), static_cast<char*>(nullptr));
+  std::vector<const char*> words = {"zorvane", "/p", id.c_str()};
+  for (const std::string& word : request.SaverWords) words.push_back(word.c_str());
+  words.push_back(nullptr);
+  execv(saver.c_str(), const_cast<char* const*>(words.data()));
   std::fprintf(stderr, "zorvane-hack: cannot run %s: %s\n", saver.c_str(), std::strerror(errno));
   return 1;
 }

@@ -1,64 +1,258 @@
-// The words screen-saver managers start zorvane-hack with.
+// The words screen-saver managers and users start zorvane-hack with: the
+// window it draws on, the standard hack options and the settings' options,
+// each range and refusal, and the words it hands to the saver.
 #include "platform/xscreensaver/hack_arguments.h"
+#include "platform/xscreensaver/hack_options.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
+using Words = std::vector<std::string>;
+
 struct Outcome {
   bool ok;
-  bool root;
-  unsigned long window;
+  HackRequest request;
+  std::string error;
 };
 
 Outcome Parse(std::vector<const char*> words, const char* managerWindow = nullptr) {
   words.insert(words.begin(), "zorvane-hack");
-  HackTarget target;
-  bool ok = ParseHackArguments(static_cast<int>(words.size()), words.data(), managerWindow, &target);
-  return {ok, target.UseRoot, target.Window};
+  Outcome outcome{};
+  outcome.ok = ParseHackArguments(static_cast<int>(words.size()), words.data(), managerWindow, &outcome.request,
+                                  &outcome.error);
+  return outcome;
 }
 
-TEST(HackArguments, TakesTheManagersWords) {
+std::string Describe(const std::vector<const char*>& words) {
+  std::string text;
+  for (const char* word : words) text += std::string(text.empty() ? "" : " ") + "'" + word + "'";
+  return text.empty() ? "(no words)" : text;
+}
+
+TEST(HackArguments, FindsTheWindowToDrawOn) {
+  struct Expected {
+    bool root;
+    bool own;
+    unsigned long window;
+  };
   struct Case {
     std::vector<const char*> words;
     const char* managerWindow;
-    Outcome expected;
+    Expected expected;
   } const cases[] = {
-      {{"--root"}, nullptr, {true, true, 0}},
-      {{"-root"}, "", {true, true, 0}},
-      {{"--root"}, "0x600008", {true, false, 0x600008}},
-      {{"--root"}, "6291464", {true, false, 6291464}},
-      {{"--window-id", "0x400E22"}, nullptr, {true, false, 0x400E22}},
-      {{"-window-id", "0x400e22"}, "0x600008", {true, false, 0x400E22}},
-      {{"--window-id", "4197922"}, nullptr, {true, false, 4197922}},
+      {{"--root"}, nullptr, {true, false, 0}},
+      {{"-root"}, "", {true, false, 0}},
+      {{"--root"}, "0x600008", {false, false, 0x600008}},
+      {{"--root"}, "6291464", {false, false, 6291464}},
+      {{"--window-id", "0x400E22"}, nullptr, {false, false, 0x400E22}},
+      {{"-window-id", "0x400e22"}, "0x600008", {false, false, 0x400E22}},
+      {{"--window-id", "4197922"}, nullptr, {false, false, 4197922}},
       // The preview pane appends a window id to the hack's own command line.
-      {{"--root", "--window-id", "0x400E22"}, "0x400E22", {true, false, 0x400E22}},
+      {{"--root", "--window-id", "0x400E22"}, "0x400E22", {false, false, 0x400E22}},
+      {{"--window", "--window-id", "0x400E22"}, nullptr, {false, false, 0x400E22}},
+      // xsecurelock gives no words, only the variable; without it a user
+      // gets a window of the hack's own.
+      {{}, "0x600008", {false, false, 0x600008}},
+      {{}, nullptr, {false, true, 0}},
+      {{}, "", {false, true, 0}},
+      {{"--fps", "--count", "10"}, "0x600008", {false, false, 0x600008}},
+      {{"--window"}, "0x600008", {false, true, 0}},
+      {{"-window"}, nullptr, {false, true, 0}},
+      {{"--root", "--window"}, nullptr, {false, true, 0}},
+      {{"--window", "--root"}, "0x600008", {false, false, 0x600008}},
   };
   for (const Case& c : cases) {
-    Outcome got = Parse(c.words, c.managerWindow);
-    EXPECT_EQ(got.ok, c.expected.ok) << c.words[0];
-    EXPECT_EQ(got.root, c.expected.root) << c.words[0];
-    EXPECT_EQ(got.window, c.expected.window) << c.words[0];
+    const Outcome got = Parse(c.words, c.managerWindow);
+    ASSERT_TRUE(got.ok) << Describe(c.words) << ": " << got.error;
+    EXPECT_EQ(got.request.Target.UseRoot, c.expected.root) << Describe(c.words);
+    EXPECT_EQ(got.request.Target.OwnWindow, c.expected.own) << Describe(c.words);
+    EXPECT_EQ(got.request.Target.Window, c.expected.window) << Describe(c.words);
   }
 }
 
-TEST(HackArguments, RefusesAnythingElse) {
+TEST(HackArguments, RefusesWordsItDoesNotTake) {
   const std::vector<std::vector<const char*>> refused = {
-      {},
       {"/s"},
+      {"root"},
+      {"-"},
+      {"--"},
+      {"---root"},
+      {"--ROOT"},
       {"--window-id"},
       {"--window-id", "0x"},
       {"--window-id", "0"},
       {"--window-id", "12ab"},
       {"--window-id", "-5"},
       {"--window-id", "0x100000000"},
-      {"--root", "--fps"},
-      {"--ROOT"},
+      {"--bogus"},
+      {"--count"},
+      {"--count", "abc"},
+      {"--count", "12.5"},
+      {"--count", " 12"},
+      {"--count", "12 "},
+      {"--count", "inf"},
+      {"--count", "nan"},
+      {"--count", "0x10"},
+      {"--count", ""},
+      {"--min-size", "0,35"},
+      {"--min-size", "-inf"},
+      {"--no-count", "5"},
+      {"--no-texture"},
+      {"--animate-rotation", "1"},
+      {"--texture"},
+      {"--texture", ""},
+      {"--delay"},
+      {"--delay", "fast"},
+      {"--delay", "1.5"},
+      {"--no-delay"},
   };
-  for (const auto& words : refused) EXPECT_FALSE(Parse(words).ok) << (words.empty() ? "(none)" : words[0]);
+  for (const auto& words : refused) {
+    const Outcome got = Parse(words);
+    EXPECT_FALSE(got.ok) << Describe(words);
+    EXPECT_FALSE(got.error.empty()) << Describe(words);
+  }
   EXPECT_FALSE(Parse({"--root"}, "not-a-window").ok);
+  EXPECT_FALSE(Parse({}, "not-a-window").ok);
+  // A path the settings cannot hold (259 bytes at most) is refused, not cut.
+  const std::string longest(259, 'a');
+  const std::string tooLong(260, 'a');
+  EXPECT_TRUE(Parse({"--texture", longest.c_str()}).ok);
+  EXPECT_FALSE(Parse({"--texture", tooLong.c_str()}).ok);
+}
+
+// Each number's range as the settings pane's control has it: both ends are
+// taken, a step beyond either is refused with a reason that names the range.
+TEST(HackArguments, TakesEachNumberWithinItsRange) {
+  struct Range {
+    const char* option;
+    const char* low;
+    const char* high;
+    const char* belowLow;
+    const char* aboveHigh;
+  } const ranges[] = {
+      {"--rotation", "0", "360", "-0.5", "360.5"},
+      {"--helix-angle", "0", "360", "-1", "361"},
+      {"--camera-angle", "0", "360", "-0.01", "360.01"},
+      {"--rotation-speed", "1", "100", "0", "101"},
+      {"--helix-angle-speed", "1", "100", "0", "101"},
+      {"--camera-angle-speed", "1", "100", "0", "101"},
+      {"--particle-speed", "1", "100", "0", "101"},
+      {"--colour-speed", "1", "100", "-1", "1000"},
+      {"--count", "1", "1000000", "0", "1000001"},
+      {"--min-size", "0", "2.5", "-0.001", "2.501"},
+      {"--max-size", "0.000", "2.500", "-1", "3"},
+      {"--delay", "0", "100000", "-1", "100001"},
+  };
+  for (const Range& r : ranges) {
+    for (const char* value : {r.low, r.high}) {
+      const Outcome got = Parse({r.option, value});
+      EXPECT_TRUE(got.ok) << r.option << " " << value << ": " << got.error;
+    }
+    for (const char* value : {r.belowLow, r.aboveHigh}) {
+      const Outcome got = Parse({r.option, value});
+      EXPECT_FALSE(got.ok) << r.option << " " << value;
+      if (std::strcmp(r.option, "--delay") != 0) {
+        EXPECT_NE(got.error.find("range"), std::string::npos) << r.option << " " << value << ": " << got.error;
+      }
+    }
+  }
+}
+
+TEST(HackArguments, HandsEachSettingOverInTheSettingsFileText) {
+  struct Case {
+    std::vector<const char*> words;
+    Words expected;
+  } const cases[] = {
+      {{"--count", "2000"}, {"NumParticles=2000"}},
+      {{"-count", "+7"}, {"NumParticles=7"}},
+      {{"--count", "1e3"}, {"NumParticles=1000"}},
+      {{"--count", "1500.0"}, {"NumParticles=1500"}},
+      {{"--rotation", "12.5"}, {"Rotation=12.5"}},
+      // The helix angle is degrees in the file, as on the command line.
+      {{"--helix-angle", "45"}, {"DeltaAngle=45"}},
+      {{"--min-size", "0.35"}, {"MinParticleSize=0.35"}},
+      {{"--max-size", "1.250"}, {"MaxParticleSize=1.25"}},
+      {{"--rotation-speed", "5"}, {"RotationAnimationSpeed=5"}},
+      {{"--helix-angle-speed", "6"}, {"DeltaAngleAnimationSpeed=6"}},
+      {{"--camera-angle-speed", "7"}, {"CameraAngleAnimationSpeed=7"}},
+      {{"--particle-speed", "8"}, {"ParticleAnimationSpeed=8"}},
+      {{"--colour-speed", "9"}, {"ColorAnimationSpeed=9"}},
+      {{"--animate-rotation"}, {"AnimateRotation=1"}},
+      {{"--no-animate-rotation"}, {"AnimateRotation=0"}},
+      {{"--animate-helix-angle"}, {"AnimateDeltaAngle=1"}},
+      {{"--no-animate-camera-angle"}, {"AnimateCameraAngle=0"}},
+      {{"--no-animate-particles"}, {"AnimateParticle=0"}},
+      {{"--no-animate-colour"}, {"AnimateColor=0"}},
+      {{"--no-chromadepth"}, {"ChromaDepthMode=0"}},
+      {{"-chromadepth"}, {"ChromaDepthMode=1"}},
+      {{"--no-lighting"}, {"UseLighting=0"}},
+      {{"--texture", "/home/u/spot.bmp"}, {"TextureFileName=/home/u/spot.bmp"}},
+      // Blanks, tabs and per cent signs of a path would not survive the
+      // saver's command line, which is joined with blanks.
+      {{"--alpha-texture", "/home/u/My Pictures/50%\talpha.bmp"},
+       {"AlphaTextureFileName=/home/u/My%20Pictures/50%25%09alpha.bmp"}},
+      {{"--texture", "/tmp/caf\xc3\xa9=1.bmp"}, {"TextureFileName=/tmp/caf\xc3\xa9=1.bmp"}},
+      // In the order given; the saver applies them in order, so the later wins.
+      {{"--count", "10", "--no-lighting", "--count", "20"}, {"NumParticles=10", "UseLighting=0", "NumParticles=20"}},
+      {{"--root"}, {}},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = Parse(c.words);
+    ASSERT_TRUE(got.ok) << Describe(c.words) << ": " << got.error;
+    EXPECT_EQ(got.request.SaverWords, c.expected) << Describe(c.words);
+  }
+}
+
+// The camera angle is radians in the file: the degrees become the float the
+// dialog makes of them, written so that it reads back exactly.
+TEST(HackArguments, HandsTheCameraAngleOverInRadians) {
+  for (const char* degrees : {"0", "1", "30", "90", "123.456", "359.9", "360"}) {
+    const Outcome got = Parse({"--camera-angle", degrees});
+    ASSERT_TRUE(got.ok) << degrees;
+    ASSERT_EQ(got.request.SaverWords.size(), 1u);
+    const std::string& word = got.request.SaverWords[0];
+    ASSERT_EQ(word.rfind("CameraAngle=", 0), 0u) << word;
+    const float handedOver = std::stof(word.substr(std::strlen("CameraAngle=")));
+    const float dialogs = static_cast<float>(std::stod(degrees) * static_cast<double>(0.017453292f));
+    EXPECT_EQ(handedOver, dialogs) << degrees << " gave " << word;
+  }
+}
+
+TEST(HackArguments, HandsTheStandardOptionsOverAfterTheSettings) {
+  struct Case {
+    std::vector<const char*> words;
+    Words expected;
+  } const cases[] = {
+      {{"--fps"}, {"--fps"}},
+      {{"-fps"}, {"--fps"}},
+      {{"--fps", "--no-fps"}, {}},
+      {{"--no-fps", "--fps"}, {"--fps"}},
+      {{"--delay", "20000"}, {"--delay", "20000"}},
+      {{"-delay", "100000"}, {"--delay", "100000"}},
+      {{"--delay", "20000", "--delay", "0"}, {}},
+      {{"--delay", "5", "--fps", "--count", "3", "--root"}, {"NumParticles=3", "--fps", "--delay", "5"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = Parse(c.words);
+    ASSERT_TRUE(got.ok) << Describe(c.words) << ": " << got.error;
+    EXPECT_EQ(got.request.SaverWords, c.expected) << Describe(c.words);
+  }
+}
+
+// Every setting of the dialog has its option, and every option its own key.
+TEST(HackArguments, HasOneOptionForEachOfTheTwentySettings) {
+  ASSERT_EQ(HackSettingOptionCount, 20);
+  for (int i = 0; i < HackSettingOptionCount; ++i) {
+    for (int j = i + 1; j < HackSettingOptionCount; ++j) {
+      EXPECT_STRNE(HackSettingOptions[i].Key, HackSettingOptions[j].Key);
+      EXPECT_STRNE(HackSettingOptions[i].Name, HackSettingOptions[j].Name);
+    }
+  }
 }
 
 }  // namespace
