@@ -2,6 +2,7 @@
 
 #include "host/close_rules.h"
 #include "host/password_check.h"
+#include "host/preview_words.h"
 #include "host/saver_host_state.h"
 #include "host/saver_window_proc.h"
 #include "platform/win32/long_frame_close.h"
@@ -98,8 +99,9 @@ HWND CreateSaverWindow(HWND parent) {
 }
 
 // A full-screen start while a full-screen saver is up only raises that one.
-// Otherwise the password library is loaded (full screen), the window made
-// and its loop run; the library is released however that went.
+// Otherwise the password library is loaded (full screen), the window made,
+// given the least time between frames that a preview's words asked for, and
+// its loop run; the library is released however that went.
 int RunSaver(HWND parent) {
   if (parent == nullptr) {
     if (RaiseRunningFullScreenSaver()) return 0;
@@ -111,6 +113,7 @@ int RunSaver(HWND parent) {
     // The loop reads input only between frames, and a frame of many particles
     // takes seconds: meanwhile the platform watches and asks the close rules.
     WatchForCloseDuringLongFrames(SaverHostState.SaverWindow, SaverClosesAtOnce);
+    if (const DWORD interval = PreviewFrameInterval(); interval != 0) SetFrameInterval(SaverHostState.SaverWindow, interval);
     exitCode = RunMessageLoop();
   }
   ReleasePasswordLibrary();

@@ -3,6 +3,7 @@
 #include "host/command_line.h"
 #include "host/config_dialog.h"
 #include "host/password_change.h"
+#include "host/preview_words.h"
 #include "host/run_saver.h"
 #include "host/saver_host_state.h"
 #include "host/usage.h"
@@ -47,8 +48,11 @@ int RunMode(const char* tail) {
       case 'p':
       case 'L':
       case 'l': {
-        HWND parent = ParseWindowHandle(SkipSpaces(p + 1));
-        return NamesWindow(parent) ? RunSaver(parent) : -1;
+        const char* id = SkipSpaces(p + 1);
+        HWND parent = ParseWindowHandle(id);
+        if (!NamesWindow(parent)) return -1;
+        TakeWordsAfterPreviewId(id);
+        return RunSaver(parent);
       }
       case 'A':
       case 'a': {
