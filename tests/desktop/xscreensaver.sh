@@ -6,19 +6,12 @@
 # reached; a relative pointer movement wakes the next run, which goes on
 # from that angle. Then the settings program's preview pane: the hack draws
 # inside the pane and ends when the settings program does.
-source "$ZORVANE_SOURCE_DIR/tests/desktop/desktop_lib.sh"
+source "$ZORVANE_SOURCE_DIR/tests/desktop/manager_lib.sh"
 
 for tool in xscreensaver xscreensaver-command xscreensaver-settings; do
   command -v "$tool" >/dev/null || { fail "$tool is installed (tools/setup.sh installs xscreensaver)"; finish; exit; }
 done
 
-# Everything the daemon's user reads lives in a directory of its own; the
-# two executables are copied there (zorvane-hack runs zorvane from its own
-# directory).
-chmod 711 "$ZORVANE_SCRATCH"
-xs="$ZORVANE_SCRATCH/xs"
-mkdir -p "$xs/bin" "$xs/home"
-cp "$saver" "$hack" "$xs/bin/"
 cat >"$xs/home/.xscreensaver" <<CONF
 mode: one
 selected: 0
@@ -30,17 +23,8 @@ timeout: 0:30:00
 cycle: 0:30:00
 programs: $xs/bin/zorvane-hack --root \\n
 CONF
-# The daemon's user: nobody when the test runs as root (xscreensaver does
-# not run as root), else the test's own. Run through exec (setpriv, env), so
-# the pid of a command started in the background is the program's own.
-as_user=(env -u XDG_CONFIG_HOME HOME="$xs/home")
-if [ "$(id -u)" = 0 ]; then
-  chown -R nobody:nogroup "$xs"
-  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${as_user[@]}")
-fi
-user_settings="$xs/home/.config/zorvane.ini"
+hand_to_user
 log="$xs/daemon.log"
-settings_file=$user_settings  # what `setting` reads
 
 daemon_pid=
 settings_pid=
@@ -51,26 +35,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local tenths=$(($1 * 10)); shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # The pid and window of the n-th hack the daemon started ($1), from its log.
 hack_launch() { grep -o 'forked "[^"]*zorvane-hack --root" in pid [0-9]* on window 0x[0-9a-fA-F]*' "$log" | sed -n "$1p"; }
-
-# Our window among the children of window $1, or nothing.
-our_child() {
-  local child
-  for child in $(xwininfo -children -id "$1" 2>/dev/null | awk '/^ +0x/ { print $1 }'); do
-    xprop -id "$child" WM_CLASS 2>/dev/null | grep -q '"WindowsScreenSaverClass"' && { echo "$child"; return; }
-  done
-}
 
 # One activation of the daemon: sets hack_pid and hack_window.
 activate() {

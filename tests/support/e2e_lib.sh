@@ -155,6 +155,10 @@ setting() { sed -n "s/^$1=//p" "$settings_file" 2>/dev/null | tr -d '\r' | head 
 # True when the float text $1 is greater than $2.
 greater() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 > b + 0) }'; }
 
+# The parent's pid of process $1, from /proc (the name in parentheses may hold
+# blanks; the fields after it do not).
+parent_pid() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $2 }'; }
+
 # Ends the test with a summary line and the exit status.
 finish() {
   echo "$passes passed, $failures failed"
