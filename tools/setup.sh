@@ -17,8 +17,8 @@ packages=(
   # X servers and tools the tests and `make run` drive and look with (Xorg
   # on the dummy driver for several monitors)
   xvfb xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
-  # the screen-saver manager and the package checks
-  xscreensaver desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
+  # the screen-saver managers and the package checks
+  xscreensaver xsecurelock desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )
 missing=()
 for p in "${packages[@]}"; do
