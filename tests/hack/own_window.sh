@@ -6,8 +6,8 @@
 # corner); the window manager's close ends it with 0 and the settings
 # stored; SIGTERM, SIGINT and SIGHUP reach the saver and end it the same
 # way; a saver killed by a signal takes the hack with it by that signal.
-# (The preview's following of its parent's size is the preview's own, tested
-# there.)
+# The window is resizable, and the saver follows its size, the overlay
+# staying in the corner.
 source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 hack="$ZORVANE_BINARY_DIR/zorvane-hack"
 close_request="$ZORVANE_BINARY_DIR/send_close_request"
@@ -70,6 +70,16 @@ check "the helix is drawn in it" test "$lit" -gt 100 -a "$red" -gt 10 -a "$blue"
 convert "$shots/own.png" -crop 100x30+0+450 +repage "$shots/own-corner.png"
 corner=$(convert "$shots/own-corner.png" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 > 240 && $2 > 240 && $3 > 240 { n++ } END { print n + 0 }')
 check "the frame rate shows in its bottom-left corner ($corner white pixels)" test "$corner" -gt 30
+
+xdotool windowsize "$own" 800 600
+follows() { [ "$(xwininfo -id "$child" | awk '/Width:|Height:/ { printf "%s ", $2 }')" = "800 600 " ]; }
+for _ in $(seq 20); do follows && break; sleep 0.1; done
+check "resized to 800 by 600, the saver follows" follows
+sleep 1.5
+screenshot "$shots/own-resized.png" "$own"
+convert "$shots/own-resized.png" -crop 100x30+0+570 +repage "$shots/own-resized-corner.png"
+corner=$(convert "$shots/own-resized-corner.png" -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 > 240 && $2 > 240 && $3 > 240 { n++ } END { print n + 0 }')
+check "... with the frame rate in the new bottom-left corner ($corner white pixels)" test "$corner" -gt 30
 
 "$close_request" "$own"
 await_hack 5
