@@ -42,6 +42,11 @@ void TestHookResetScreenSaverRunningLog();
 // black-window path.
 void TestHookFailGlContext(bool fail);
 
+// Paces buffer swaps to the display's refresh (true, as the program runs)
+// or lets every frame follow the last at once (false), for the benchmarks
+// that measure how fast frames can be drawn.
+void TestHookPaceSwaps(bool pace);
+
 // Calls `hook` with the name of each temporary file that WritePrivateProfileStringA
 // creates, between its creation and its lock, where another process may take
 // it for a stale one; nullptr removes the hook.

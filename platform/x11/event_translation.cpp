@@ -3,6 +3,8 @@
 // the program's windows is sent as WM_ACTIVATEAPP.
 #include "platform/x11/event_translation.h"
 
+#include "platform/x11/display_refresh.h"
+#include "platform/x11/glx_context.h"
 #include "platform/x11/message_queue.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_size.h"
@@ -181,6 +183,7 @@ void HandleXEvent(XEvent& event) {
       }
       return;
     default:
+      if (IsDisplayChangeEvent(event)) RereadSwapPeriods();
       return;
   }
 }

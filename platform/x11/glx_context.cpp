@@ -1,12 +1,16 @@
 // WGL on GLX: pixel formats are the screen's GLX configurations (numbered
 // from 1 in the server's order), a rendering context is a GLX context, the
 // buffer swap is glXSwapBuffers. Where the driver offers swap control the
-// interval is 1, so a real display draws at its refresh rate; a window's
-// least frame interval holds its timers after each swap.
+// interval is 1, so a real display draws at its refresh rate; where the swap
+// does not wait (Xvfb, the dummy driver), it is paced to the refresh: a frame
+// that comes too soon holds the window's timers, and so its next frame,
+// until one period after the last one. A window's least frame interval holds
+// its timers after each swap as well; the later hold counts.
 #include "platform/x11/glx_context.h"
 
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
+#include "platform/x11/display_refresh.h"
 #include "platform/x11/timers.h"
 #include "platform/x11/x11_connection.h"
 
@@ -34,6 +38,7 @@ struct GlState {
   std::vector<std::unique_ptr<GlContextRecord>> Contexts;
   DeviceContext* CurrentDc = nullptr;
   bool FailContexts = false;
+  bool PaceSwaps = true;
 };
 
 GlState g_Gl;
@@ -230,6 +235,10 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   Bool made = glXMakeCurrent(display, target->Target, record->Context);
   if (X11ReleaseErrors() != Success || !made) return FALSE;
   g_Gl.CurrentDc = target;
+  if (target->Pacing.PeriodNs == 0) {
+    target->Pacing.PeriodNs = RefreshPeriodNsOfWindow(target->Target);
+    WatchDisplayChanges();
+  }
   if (!record->SwapIntervalSet) {
     record->SwapIntervalSet = true;
     SetSwapIntervalOne(target->Target);
@@ -240,13 +249,28 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 // The device context the current rendering context draws on.
 HDC wglGetCurrentDC() { return reinterpret_cast<HDC>(g_Gl.CurrentDc); }
 
-// Shows the back buffer of a window.
+// The refresh periods of the windows that draw with GL, read again after
+// the server's monitors or modes changed.
+void RereadSwapPeriods() {
+  for (auto& record : WindowRecords()) {
+    SwapPacing& pacing = record->Dc.Pacing;
+    if (pacing.PeriodNs != 0) pacing.PeriodNs = RefreshPeriodNsOfWindow(record->Dc.Target);
+  }
+}
+
+// Shows the back buffer of a window, then paces the window's frames.
 BOOL SwapBuffers(HDC dc) {
   DeviceContext* context = WindowDc(dc);
   if (context == nullptr || context->PixelFormat == 0) return FALSE;
   glXSwapBuffers(X11Display(), context->Target);
-  HoldWindowTimersAfterSwap(context->Window, MonotonicNanoseconds());
+  const std::int64_t swappedAt = MonotonicNanoseconds();
+  if (g_Gl.PaceSwaps) {
+    const std::int64_t holdUntil = PaceSwap(context->Pacing, swappedAt);
+    if (holdUntil != 0) HoldWindowTimers(context->Window, holdUntil);
+  }
+  HoldWindowTimersAfterSwap(context->Window, swappedAt);
   return TRUE;
 }
 
 void TestHookFailGlContext(bool fail) { g_Gl.FailContexts = fail; }
+void TestHookPaceSwaps(bool pace) { g_Gl.PaceSwaps = pace; }

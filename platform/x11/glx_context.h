@@ -19,3 +19,7 @@ GlWindowVisual ChooseGlWindowVisual();
 // Called when a window's device context goes away: a rendering context
 // current on it is released.
 void ForgetDcForGl(DeviceContext* dc);
+
+// Reads the refresh period of every window that draws with GL again (the
+// server's monitors or modes changed).
+void RereadSwapPeriods();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/win32.h"
+#include "platform/x11/swap_pacing.h"
 
 #include <X11/Xlib.h>
 
@@ -20,6 +21,7 @@ struct DeviceContext {
   GC Gc;             // made on the first solid fill
   int PixelFormat;   // 0 until SetPixelFormat
   HPALETTE Palette;  // the palette last selected
+  SwapPacing Pacing;  // when this window's next frame may come
 };
 
 struct WindowClassRecord {

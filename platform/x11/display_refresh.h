@@ -1,0 +1,24 @@
+// The refresh rate of the monitor a window is on, from RandR's current mode,
+// as the period that paced buffer swaps keep to.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+// The period assumed where the server reports no rate (Xvfb reports 0):
+// 60 Hz.
+constexpr std::int64_t DefaultRefreshPeriodNs = 16666667;
+
+// The refresh period, in nanoseconds, of the monitor that holds the
+// window's centre, or else of the one the window overlaps most;
+// DefaultRefreshPeriodNs when the server has no RandR 1.3, the window is
+// on no lit monitor, or the mode gives no plausible rate.
+std::int64_t RefreshPeriodNsOfWindow(Window window);
+
+// Asks the server to tell of changes to its monitors and modes (once per
+// connection); each such event then answers true in IsDisplayChangeEvent.
+void WatchDisplayChanges();
+
+// Whether the event tells of a change to the monitors or their modes.
+bool IsDisplayChangeEvent(XEvent& event);
