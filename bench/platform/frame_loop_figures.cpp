@@ -1,7 +1,9 @@
 // Figures of the window layer's frame loop on the current X server: how
 // often a 1 ms timer ticks through GetMessageA/DispatchMessageA, how many
 // frames per second the saver's loop (tick, invalidate, paint, clear, swap)
-// reaches at 640x480 and full screen, and the time per message round trip.
+// reaches at 640x480 and full screen with swaps unpaced (as fast as they
+// come) and paced to the refresh, and the time per message round trip.
+#include "platform/win32/test_hooks.h"
 #include "platform/win32/win32.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -106,8 +108,11 @@ int main() {
   RECT screen{};
   GetClipBox(GetDC(nullptr), &screen);
   Measure("1 ms timer, paint without GL", 640, 480, false);
+  TestHookPaceSwaps(false);
   Measure("1 ms timer, GL clear+swap 640x480", 640, 480, true);
   Measure("1 ms timer, GL clear+swap screen", screen.right, screen.bottom, true);
+  TestHookPaceSwaps(true);
+  Measure("paced: GL clear+swap screen", screen.right, screen.bottom, true);
   MeasurePostDispatch();
   return 0;
 }

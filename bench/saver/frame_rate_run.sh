@@ -1,5 +1,7 @@
 # The body of frame_rate.sh, run on a private Xvfb with an empty
-# configuration directory.
+# configuration directory. The saver is measured unpaced (saver_driver
+# --unpaced), so that it is compared with the bare loop at full speed; then
+# paced as shipped, against the refresh rate.
 #
 # The saver's frames are counted by its stored camera angle, which grows by
 # 0.001 radian a frame (it wraps after 6283 frames, which no run here
@@ -20,12 +22,14 @@ write_settings() {
   printf '[ZorvaneSaver]\r\nNumParticles=%s\r\nCameraAngle=0\r\nAnimateCameraAngle=1\r\nCameraAngleAnimationSpeed=1\r\n' "$1" >"$ini"
 }
 
-# Runs the saver for $2 seconds with N = $1; prints "frames wall cpu".
+# Runs the saver for $2 seconds with N = $1, unpaced unless $3 is "paced";
+# prints "frames wall cpu".
 run_saver() {
   write_settings "$1"
   xdotool mousemove 640 360
-  local timing="$ZORVANE_SCRATCH/timing"
-  ( TIMEFORMAT='%3R %3U %3S'; time "$driver" s >/dev/null 2>&1 ) 2>"$timing" &
+  local timing="$ZORVANE_SCRATCH/timing" pacing=--unpaced
+  [ "${3:-}" = paced ] && pacing=
+  ( TIMEFORMAT='%3R %3U %3S'; time "$driver" $pacing s >/dev/null 2>&1 ) 2>"$timing" &
   local pid=$!
   sleep "$2"
   xdotool key a
@@ -58,8 +62,16 @@ measure_round() {
   }'
 }
 
+# The paced saver's frame rate at N = $1 over $2 seconds; prints "fps".
+measure_paced_round() {
+  local f1 w1 c1 f2 w2 c2
+  read -r f1 w1 c1 <<<"$(run_saver "$1" 1.5 paced)"
+  read -r f2 w2 c2 <<<"$(run_saver "$1" "$(awk -v s="$2" 'BEGIN { print 1.5 + s }')" paced)"
+  awk -v f1="$f1" -v w1="$w1" -v f2="$f2" -v w2="$w2" 'BEGIN { printf "%.2f\n", (f2 - f1) / (w2 - w1) }'
+}
+
 echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "renderer: Mesa llvmpipe on Xvfb 1280x720x24; best of $rounds rounds"
+echo "renderer: Mesa llvmpipe on Xvfb 1280x720x24; best of $rounds rounds; the saver unpaced (test hook)"
 printf '%8s  %-22s %10s %14s %10s\n' N what fps "cpu ms/frame" "of bare"
 for size in "${sizes[@]}"; do
   read -r n span <<<"$size"
@@ -75,3 +87,11 @@ for size in "${sizes[@]}"; do
       printf "%8s  %-22s %10.1f %14.2f %10s\n", "", "clear-upload-swap", ff, fc, ""
     }'
 done
+
+# Paced as shipped: Xvfb reports no refresh rate, so the saver keeps to 60 Hz.
+# The median round, since a round can be off either way.
+paced=()
+for _ in $(seq "$rounds"); do paced+=("$(measure_paced_round 1000 4)"); done
+printf '%s\n' "${paced[@]}" | sort -n | awk '{ v[NR] = $1 } END {
+  m = v[int((NR + 1) / 2)]
+  printf "paced saver at N = 1000: %.2f fps against a refresh of 60 Hz: %+.2f%%\n", m, 100 * (m - 60) / 60 }'

@@ -1,7 +1,9 @@
 // Starts the saver the way the program's start-up does, for the end-to-end
 // tests: "saver_driver s" runs it full screen, "saver_driver p <id>" as a
 // preview inside the X window with that decimal id; with --no-gl-context
-// first, no rendering context can be made (the black-window path). main
+// first, no rendering context can be made (the black-window path); with
+// --unpaced, buffer swaps are not paced to the display's refresh, so frames
+// follow each other as fast as they can be drawn (the benchmarks). main
 // returns RunSaver's result, so the static objects are destroyed as at the
 // program's exit.
 #include "host/run_saver.h"
@@ -14,10 +16,14 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--no-gl-context") == 0) {
-    TestHookFailGlContext(true);
-    --argc;
-    ++argv;
+  for (; argc > 1 && argv[1][0] == '-'; --argc, ++argv) {
+    if (std::strcmp(argv[1], "--no-gl-context") == 0) {
+      TestHookFailGlContext(true);
+    } else if (std::strcmp(argv[1], "--unpaced") == 0) {
+      TestHookPaceSwaps(false);
+    } else {
+      break;
+    }
   }
   SaverHostState.Instance = GetModuleHandleA(nullptr);
   OSVERSIONINFOA version{};
@@ -29,6 +35,6 @@ int main(int argc, char** argv) {
     const unsigned long id = std::strtoul(argv[2], nullptr, 10);
     return RunSaver(HwndFromId(static_cast<std::uint32_t>(id)));
   }
-  std::fputs("usage: saver_driver [--no-gl-context] s | p <window id>\n", stderr);
+  std::fputs("usage: saver_driver [--no-gl-context] [--unpaced] s | p <window id>\n", stderr);
   return 64;
 }
