@@ -15,7 +15,8 @@ packages=(
   clang libclang-rt-14-dev clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
   libosmesa6-dev valgrind locales
   # X servers and tools the tests and `make run` drive and look with (Xorg
-  # on the dummy driver for several monitors)
+  # on the dummy driver for several monitors and a server that reports a
+  # refresh rate)
   xvfb xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   # the screen-saver managers and the package checks
   xscreensaver xsecurelock desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
