@@ -3,6 +3,8 @@
 // message loop and no window object.
 //   saver_bare_loop draw SECONDS   DrawScene in a loop
 //   saver_bare_loop floor SECONDS  only clear, particle upload and swap
+//   saver_bare_loop still FRAMES SECONDS  FRAMES frames, then "drawn" and
+//                                  nothing more for SECONDS (a screenshot)
 // Prints "frames=F seconds=S cpu_seconds=C" for the measured stretch, which
 // begins after a short warm-up.
 #include "platform/win32/win32.h"
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -38,8 +41,9 @@ void DrawFloorFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "floor") != 0)) {
-    std::fputs("usage: saver_bare_loop draw|floor SECONDS\n", stderr);
+  const bool still = argc == 4 && std::strcmp(argv[1], "still") == 0;
+  if (!still && (argc != 3 || (std::strcmp(argv[1], "draw") != 0 && std::strcmp(argv[1], "floor") != 0))) {
+    std::fputs("usage: saver_bare_loop draw|floor SECONDS | still FRAMES SECONDS\n", stderr);
     return 64;
   }
   const bool floorOnly = std::strcmp(argv[1], "floor") == 0;
@@ -63,6 +67,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (still) {
+    // The swap has shown the last frame whole when it returns: the screen
+    // holds it while nothing more is drawn.
+    for (int i = std::atoi(argv[2]); i > 0; --i) DrawScene();
+    std::puts("drawn");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::atof(argv[3])));
+    return 0;
+  }
   auto frame = floorOnly ? DrawFloorFrame : DrawScene;
   for (int i = 0; i < 30; ++i) frame();
   glFinish();

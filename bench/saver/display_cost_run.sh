@@ -1,0 +1,95 @@
+# The body of display_cost.sh for one screen size ($2), run on a private
+# Xvfb of that size with an empty configuration directory.
+#
+# The saver's frames are counted by its stored camera angle, which grows by
+# 0.001 radian a frame; two runs, one longer than the other by the span, are
+# subtracted, so that start-up and shut-down cancel out.
+set -eu
+build=$1
+screen=$2
+rounds=${ZORVANE_BENCH_ROUNDS:-3}
+driver="$build/saver_driver"
+bare="$build/saver_bare_loop"
+ini="$XDG_CONFIG_HOME/zorvane.ini"
+mkdir -p "$XDG_CONFIG_HOME"
+span=3
+
+# Runs the saver for $2 seconds with N = $1, the saver's words in $3 and the
+# environment that follows; prints "frames wall cpu".
+run_saver() {
+  local n=$1 seconds=$2 words=$3
+  shift 3
+  printf '[ZorvaneSaver]\r\nNumParticles=%s\r\nCameraAngle=0\r\nAnimateCameraAngle=1\r\nCameraAngleAnimationSpeed=1\r\n' "$n" >"$ini"
+  xdotool mousemove 10 10
+  local timing="$ZORVANE_SCRATCH/timing"
+  # shellcheck disable=SC2086  # $words is zero or one word
+  ( TIMEFORMAT='%3R %3U %3S'; time env "$@" "$driver" $words s >/dev/null 2>&1 ) 2>"$timing" &
+  local pid=$!
+  sleep "$seconds"
+  xdotool key a
+  wait "$pid"
+  local angle wall user sys
+  angle=$(sed -n 's/^CameraAngle=//p' "$ini" | tr -d '\r')
+  read -r wall user sys <"$timing"
+  awk -v a="$angle" -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f %s %.3f\n", a / 0.001, w, u + s }'
+}
+
+# One round: N = $1, words $2, environment after; prints "fps cores ms_per_frame".
+measure_round() {
+  local n=$1 words=$2 f1 w1 c1 f2 w2 c2
+  shift 2
+  read -r f1 w1 c1 <<<"$(run_saver "$n" 1 "$words" "$@")"
+  read -r f2 w2 c2 <<<"$(run_saver "$n" $((1 + span)) "$words" "$@")"
+  awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" 'BEGIN {
+    f = f2 - f1; w = w2 - w1; c = c2 - c1
+    printf "%.2f %.3f %.2f\n", f / w, c / w, c * 1000 / f }'
+}
+
+# The median of the rounds, by frames per second; same arguments.
+measure() {
+  for _ in $(seq "$rounds"); do measure_round "$@"; done | sort -n | awk '{ v[NR] = $0 } END { print v[int((NR + 1) / 2)] }'
+}
+
+# The screenshot's pixels (xwd without its header and colour map, whose
+# padding bytes are not the screen's) of the still frame, drawn by the bare
+# loop with the environment that follows, into $1.
+still_pixels() {
+  local out=$1
+  shift
+  printf '[ZorvaneSaver]\r\nAnimateRotation=0\r\nAnimateDeltaAngle=0\r\nAnimateColor=0\r\nAnimateParticle=0\r\nAnimateCameraAngle=0\r\nRotation=30\r\nDeltaAngle=10\r\nCameraAngle=0.5\r\n' >"$ini"
+  local said="$ZORVANE_SCRATCH/said"
+  : >"$said"
+  env "$@" "$bare" still 30 3 >"$said" &
+  local pid=$!
+  for _ in $(seq 200); do grep -q drawn "$said" && break; sleep 0.05; done
+  xwd -root -silent >"$out.xwd"
+  wait "$pid"
+  local header colours
+  header=$(od -An -tu4 --endian=big -N4 "$out.xwd" | tr -d ' ')
+  colours=$(od -An -tu4 --endian=big -j76 -N4 "$out.xwd" | tr -d ' ')
+  tail -c +$((header + 12 * colours + 1)) "$out.xwd" >"$out"
+}
+
+echo
+echo "== $screen"
+printf '%-34s %10s %8s %14s\n' "" fps cores "ms CPU/frame"
+for n in 1000 10000; do
+  for pacing in paced unpaced; do
+    words=
+    [ "$pacing" = unpaced ] && words=--unpaced
+    read -r fps cores ms <<<"$(measure "$n" "$words")"
+    printf '%-34s %10.1f %8.2f %14.2f\n' "N = $n, $pacing, Mesa's threads" "$fps" "$cores" "$ms"
+  done
+done
+
+echo "-- the rasteriser's threads (LP_NUM_THREADS): N = 1000 paced, N = 10,000 unpaced, pixels"
+still_pixels "$ZORVANE_SCRATCH/default"
+for threads in 0 1 2 3 4 8; do
+  read -r fps cores ms <<<"$(measure 1000 "" LP_NUM_THREADS="$threads")"
+  read -r heavy _ _ <<<"$(measure 10000 --unpaced LP_NUM_THREADS="$threads")"
+  still_pixels "$ZORVANE_SCRATCH/threads" LP_NUM_THREADS="$threads"
+  same=differs
+  cmp -s "$ZORVANE_SCRATCH/default" "$ZORVANE_SCRATCH/threads" && same="same as Mesa's default"
+  printf '%-8s N=1000: %6.1f fps %5.2f cores %6.2f ms/frame; N=10000: %5.1f fps; pixels %s\n' \
+    "$threads" "$fps" "$cores" "$ms" "$heavy" "$same"
+done
