@@ -34,16 +34,6 @@ bool RandrUsable() {
   return g_Refresh.Usable;
 }
 
-// The mode's rate in hertz; 0 when it has none. An interlaced mode shows
-// two fields per frame of lines, a double-scan mode each line twice.
-double ModeRateHz(const XRRModeInfo& mode) {
-  if (mode.dotClock == 0 || mode.hTotal == 0 || mode.vTotal == 0) return 0.0;
-  double rate = static_cast<double>(mode.dotClock) / (static_cast<double>(mode.hTotal) * mode.vTotal);
-  if ((mode.modeFlags & RR_Interlace) != 0) rate *= 2.0;
-  if ((mode.modeFlags & RR_DoubleScan) != 0) rate /= 2.0;
-  return rate;
-}
-
 const XRRModeInfo* FindMode(const XRRScreenResources& resources, RRMode id) {
   for (int i = 0; i < resources.nmode; ++i) {
     if (resources.modes[i].id == id) return &resources.modes[i];
@@ -85,7 +75,8 @@ double RateOfAreaHz(const XRRScreenResources& resources, const WindowArea& area)
     XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, const_cast<XRRScreenResources*>(&resources), resources.crtcs[i]);
     if (crtc == nullptr) continue;
     const XRRModeInfo* mode = crtc->mode == None ? nullptr : FindMode(resources, crtc->mode);
-    const double rate = mode == nullptr ? 0.0 : ModeRateHz(*mode);
+    const double rate =
+        mode == nullptr ? 0.0 : ModeRefreshRateHz(mode->dotClock, mode->hTotal, mode->vTotal, mode->modeFlags);
     const bool holdsCentre = centreX >= crtc->x && centreX < crtc->x + static_cast<long>(crtc->width) &&
                              centreY >= crtc->y && centreY < crtc->y + static_cast<long>(crtc->height);
     const long overlap =
@@ -102,6 +93,16 @@ double RateOfAreaHz(const XRRScreenResources& resources, const WindowArea& area)
 }
 
 }  // namespace
+
+// An interlaced mode shows two fields per frame of lines, a double-scan
+// mode each line twice.
+double ModeRefreshRateHz(unsigned long dotClock, unsigned hTotal, unsigned vTotal, unsigned long modeFlags) {
+  if (dotClock == 0 || hTotal == 0 || vTotal == 0) return 0.0;
+  double rate = static_cast<double>(dotClock) / (static_cast<double>(hTotal) * vTotal);
+  if ((modeFlags & RR_Interlace) != 0) rate *= 2.0;
+  if ((modeFlags & RR_DoubleScan) != 0) rate /= 2.0;
+  return rate;
+}
 
 std::int64_t RefreshPeriodNsOfWindow(Window window) {
   WindowArea area{};

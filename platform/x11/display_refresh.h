@@ -10,6 +10,10 @@
 // 60 Hz.
 constexpr std::int64_t DefaultRefreshPeriodNs = 16666667;
 
+// The refresh rate of a mode (RandR's XRRModeInfo fields and flags) in hertz;
+// 0 when the mode gives none.
+double ModeRefreshRateHz(unsigned long dotClock, unsigned hTotal, unsigned vTotal, unsigned long modeFlags);
+
 // The refresh period, in nanoseconds, of the monitor that holds the
 // window's centre, or else of the one the window overlaps most;
 // DefaultRefreshPeriodNs when the server has no RandR 1.3, the window is
