@@ -118,13 +118,8 @@ TEST_F(PacedSwaps, AFrameLaterThanAPeriodHoldsNothingAndUnpacedSwapsNeverHold) {
 }
 
 TEST_F(PacedSwaps, XInputWakesTheLoopDuringAHold) {
-  SetTimer(m_Window, 1, 1, nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the timer is due
-  Swap();
-  Swap();
-  const std::int64_t gate = NextTimerDue();
-  ASSERT_GT(gate, MonotonicNanoseconds() + 5000000) << "the timer is not held";
-  // Another client asks the window to close while its timer is held.
+  // Another client will ask the window to close while the loop waits out a
+  // hold, a little after the wait has begun.
   RawXClient other;
   XEvent close{};
   close.xclient.type = ClientMessage;
@@ -132,15 +127,27 @@ TEST_F(PacedSwaps, XInputWakesTheLoopDuringAHold) {
   close.xclient.message_type = XInternAtom(other.Connection(), "WM_PROTOCOLS", False);
   close.xclient.format = 32;
   close.xclient.data.l[0] = static_cast<long>(XInternAtom(other.Connection(), "WM_DELETE_WINDOW", False));
-  XSendEvent(other.Connection(), close.xclient.window, False, NoEventMask, &close);
-  XFlush(other.Connection());
+
+  SetTimer(m_Window, 1, 1, nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));  // the timer is due
+  Swap();
+  Swap();
+  const std::int64_t gate = NextTimerDue();
+  ASSERT_GT(gate, MonotonicNanoseconds() + 5000000) << "the timer is not held";
+  std::thread closer([&other, &close] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    XSendEvent(other.Connection(), close.xclient.window, False, NoEventMask, &close);
+    XFlush(other.Connection());
+  });
   MSG msg{};
   for (int i = 0; i < 20 && GetMessageA(&msg, nullptr, 0, 0); ++i) {
     if (msg.message == WM_CLOSE || msg.message == WM_TIMER) break;
     DispatchMessageA(&msg);
   }
+  const std::int64_t arrived = MonotonicNanoseconds();
+  closer.join();
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE)) << "the held timer came first";
-  EXPECT_LT(MonotonicNanoseconds(), gate) << "the loop slept through the hold instead of waiting on X";
+  EXPECT_LT(arrived, gate) << "the loop slept through the hold instead of waiting on X";
 }
 
 TEST_F(PacedSwaps, TheSaversLoopDrawsOneFramePerRefresh) {
