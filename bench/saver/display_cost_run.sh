@@ -25,6 +25,12 @@ run_saver() {
   # shellcheck disable=SC2086  # $words is zero or one word
   ( TIMEFORMAT='%3R %3U %3S'; time env "$@" "$driver" $words s >/dev/null 2>&1 ) 2>"$timing" &
   local pid=$!
+  # The span starts when the window shows, so that a slow start in one of
+  # the two runs does not count as frames.
+  for _ in $(seq 400); do
+    xdotool search --onlyvisible --class WindowsScreenSaverClass >/dev/null 2>&1 && break
+    sleep 0.01
+  done
   sleep "$seconds"
   xdotool key a
   wait "$pid"
