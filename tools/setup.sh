@@ -8,7 +8,7 @@ set -eu
 packages=(
   # the build
   build-essential cmake pkg-config file
-  libx11-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev libxtst-dev libgl-dev libglx-dev libglu1-mesa-dev
+  libx11-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev libgl-dev libglx-dev libglu1-mesa-dev
   libfltk1.3-dev
   # running: Mesa's drivers and the dialog's font
   libgl1-mesa-dri fonts-dejavu-core

@@ -4,7 +4,10 @@ set -eu
 build=$1
 earlier=$2
 rounds=${ZORVANE_BENCH_ROUNDS:-7}
+# The probe of the end-to-end tests: it times a window's end from the input
+# or the command that closes it, as another client on the desktop sees it.
 probe="$build/close_latency_probe"
+root_window=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 
 # One close by $1 of the saver that the rest of the words start; prints
 # "gone exit".
@@ -21,9 +24,14 @@ close_once() {
   done
   sleep 1
   local figures
-  figures=$("$probe" "$how" "$pid" "$window")
+  case "$how" in
+    key) figures=$("$probe" --from-input "$window" "$pid" -- xdotool key a) ;;
+    focus) figures=$("$probe" --from-command "$window" "$pid" -- xdotool windowfocus "$root_window") ;;
+    term) figures=$("$probe" --from-command "$window" "$pid" -- kill -TERM "$pid") ;;
+  esac
   wait "$pid" || true
-  echo "$figures" | sed 's/[a-z_]*=//g'
+  # The probe's line: window_ms=W input_free_ms=F exit_ms=E alive_when_free=A.
+  echo "$figures" | sed 's/[a-z_]*=//g' | awk '{ print $1, $3 }'
 }
 
 # The median and the best of a column of numbers.
