@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/monotonic_clock.h"
+#include "platform/win32/test_hooks.h"
 #include "platform/x11/timers.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
@@ -40,6 +41,9 @@ class FrameInterval : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(X11Display(), nullptr);
+    // The interval alone: the refresh pacing, a hold of its own, is off
+    // (ComposesWithAnotherHold... stands in for it).
+    TestHookPaceSwaps(false);
     static const bool registered = [] {
       WNDCLASSA wc{};
       wc.style = CS_OWNDC;
@@ -57,6 +61,7 @@ class FrameInterval : public ::testing::Test {
     g_Swaps.clear();
   }
   void TearDown() override {
+    TestHookPaceSwaps(true);
     g_Drawing = nullptr;
     DestroyWindow(m_Window);
     MSG msg;
