@@ -1,24 +1,8 @@
 # The saver keeps to the refresh rate that RandR reports for its monitor, not
-# to a fixed one: on Xorg with the dummy driver (dummy-refresh.conf) it draws
-# 60 frames a second in the 60 Hz mode, 75 in the 75 Hz mode, and a switch
-# of mode while it runs changes its pace. Needs root, to start Xorg.
-if [ "$(id -u)" != 0 ]; then
-  echo "skipped: starting Xorg takes root"
-  exit 77
-fi
-here=$(cd "$(dirname "$0")" && pwd)
-fifo="$ZORVANE_SCRATCH/xorg-display"
-mkfifo "$fifo"
-Xorg -displayfd 5 -config "$here/dummy-refresh.conf" -configdir /nonexistent -logfile "$ZORVANE_SCRATCH/xorg.log" \
-  -nolisten tcp -noreset vt63 -novtswitch -sharevts 5>"$fifo" >/dev/null 2>&1 &
-xorg_pid=$!
-trap 'kill $xorg_pid 2>/dev/null; wait $xorg_pid 2>/dev/null' EXIT
-if ! read -r -t 30 num <"$fifo"; then
-  echo "FAIL: Xorg with the dummy driver did not start"
-  cat "$ZORVANE_SCRATCH/xorg.log"
-  exit 1
-fi
-export DISPLAY=":$num"
+# to a fixed one: on Xorg with the dummy driver
+# (tests/support/xorg/dummy-refresh.conf) it draws 60 frames a second in the
+# 60 Hz mode, 75 in the 75 Hz mode, and a switch of mode while it runs
+# changes its pace.
 source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 mkdir -p "$XDG_CONFIG_HOME"
 
