@@ -13,3 +13,19 @@ catches_signal() {
   mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
   [ -n "$mask" ] && (( (16#$mask >> ($2 - 1)) & 1 ))
 }
+
+# Starts the configuration dialog of the real program (`zorvane /c`) with
+# NumParticles=321 in the settings file and waits until its window is there;
+# sets saver_pid and dialog (empty when it did not appear).
+start_config_dialog() {
+  mkdir -p "$XDG_CONFIG_HOME"
+  printf '[ZorvaneSaver]\r\nNumParticles=321\r\n' >"$settings_file"
+  "$saver" /c &
+  saver_pid=$!
+  dialog=
+  for _ in $(seq 100); do
+    dialog=$(xdotool search --name "^Zorvane OpenGL Screen Saver Configuration\$" 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+}

@@ -5,16 +5,7 @@ source "$ZORVANE_SOURCE_DIR/tests/desktop/desktop_lib.sh"
 
 title="Zorvane OpenGL Screen Saver Configuration"
 for signal in TERM INT HUP; do
-  mkdir -p "$XDG_CONFIG_HOME"
-  printf '[ZorvaneSaver]\r\nNumParticles=321\r\n' >"$settings_file"
-  "$saver" /c &
-  saver_pid=$!
-  dialog=
-  for _ in $(seq 100); do
-    dialog=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
+  start_config_dialog
   check "SIG$signal: the dialog appears" test -n "$dialog"
   sleep 0.5
   kill -"$signal" "$saver_pid"

@@ -39,19 +39,9 @@ driver="$saver"
 test_display=$DISPLAY
 
 # The X server goes away under the configuration dialog.
-title="Zorvane OpenGL Screen Saver Configuration"
 if start_own_xvfb; then
   export DISPLAY=$own_display
-  mkdir -p "$XDG_CONFIG_HOME"
-  printf '[ZorvaneSaver]\r\nNumParticles=321\r\n' >"$settings_file"
-  "$saver" /c &
-  saver_pid=$!
-  dialog=
-  for _ in $(seq 100); do
-    dialog=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
+  start_config_dialog
   check "dialog: it appears on its own server" test -n "$dialog"
   sleep 0.5
   kill "$own_xvfb"
