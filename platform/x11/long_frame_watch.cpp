@@ -293,7 +293,10 @@ void ReleaseWatch() {
     close(watch.ClosedFd);
   }
   if (watch.WakeFd >= 0) close(watch.WakeFd);
-  if (watch.Connection != nullptr) XCloseDisplay(watch.Connection);
+  // NOTE: a connection whose server has gone is not closed: Xlib may still
+  // hold its lock from the watch thread's I/O error, and XCloseDisplay would
+  // wait for it for ever. Its few bytes go with the process, which is ending.
+  if (watch.Connection != nullptr && !watch.ConnectionLost) XCloseDisplay(watch.Connection);
   watch.Active = false;
   watch.Handle = nullptr;
   watch.Id = None;

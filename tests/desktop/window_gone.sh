@@ -55,28 +55,33 @@ else
   fail "dialog: an X server of its own"
 fi
 
-# The X server goes away under the preview and the window it draws in.
-rm -f "$settings_file"
-if start_own_xvfb; then
-  export DISPLAY=$own_display
-  if make_parent_window; then
-    start_saver /p "$parent" || fail "preview: it appears on its own server"
-    kill "$own_xvfb"
-    await_saver 5
-    check "preview: its X server's end ends it with 255 (exit: $outcome)" test "$outcome" = 255
-    [ "$outcome" = running ] && { kill -KILL "$saver_pid"; wait "$saver_pid" 2>/dev/null; }
-    angle=$(setting CameraAngle)
-    check "preview: the settings hold the camera angle reached ($angle)" greater "${angle:-0}" 0.005
-    wait "$parent_pid" 2>/dev/null
+# The X server goes away under the preview and the window it draws in, a
+# few times over: the server's end can come while the preview is in any
+# step of its loop (a hang when it came between the two connections' ends
+# showed once in a few runs).
+for round in 1 2 3; do
+  rm -f "$settings_file"
+  if start_own_xvfb; then
+    export DISPLAY=$own_display
+    if make_parent_window; then
+      start_saver /p "$parent" || fail "preview: it appears on its own server"
+      kill "$own_xvfb"
+      await_saver 5
+      check "preview, round $round: its X server's end ends it with 255 (exit: $outcome)" test "$outcome" = 255
+      [ "$outcome" = running ] && { kill -KILL "$saver_pid"; wait "$saver_pid" 2>/dev/null; }
+      angle=$(setting CameraAngle)
+      check "preview, round $round: the settings hold the camera angle reached ($angle)" greater "${angle:-0}" 0.005
+      wait "$parent_pid" 2>/dev/null
+    else
+      fail "preview: a parent window on its own server"
+    fi
+    kill "$own_xvfb" 2>/dev/null
+    wait "$own_xvfb" 2>/dev/null
   else
-    fail "preview: a parent window on its own server"
+    fail "preview: an X server of its own"
   fi
-  kill "$own_xvfb" 2>/dev/null
-  wait "$own_xvfb" 2>/dev/null
-else
-  fail "preview: an X server of its own"
-fi
-export DISPLAY=$test_display
+  export DISPLAY=$test_display
+done
 
 # Last: the test's own X server goes away under the full-screen saver.
 rm -f "$settings_file"
