@@ -43,6 +43,7 @@ sanitize: setup
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) $(QUIET_MAKE)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
+	 ZORVANE_RETRY_LEAK_CHECKER_CRASH=1 \
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 

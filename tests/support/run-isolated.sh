@@ -8,7 +8,14 @@
 # ends, also when this script is interrupted.
 # Usage: run-isolated.sh [--xvfb | --xorg NAME] [--screen WxHxD] [--dpi N]
 #                        command args...
+# With ZORVANE_RETRY_LEAK_CHECKER_CRASH=1 (the sanitizer run sets it), a run
+# in which LeakSanitizer itself fails ("has encountered a fatal error": its
+# tracer thread crashed while it stopped the process's threads at exit, a
+# race with library threads that it loses now and then) is run once more in
+# a fresh HOME on a fresh server. Only that message earns the second run; a
+# leak, a failed check or any other crash fails the test as it stands.
 set -u
+original_args=("$@")
 want_x=0
 xorg_config=
 screen=1280x720x24
@@ -73,4 +80,18 @@ if [ "$want_x" = 1 ]; then
 fi
 
 export ZORVANE_SCRATCH="$scratch"
-"$@"
+if [ "${ZORVANE_RETRY_LEAK_CHECKER_CRASH:-}" != 1 ]; then
+  "$@"
+  exit
+fi
+status=0
+"$@" 2>&1 | tee "$scratch/output"
+status=${PIPESTATUS[0]}
+if [ "$status" != 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$scratch/output"; then
+  echo "run-isolated: LeakSanitizer's own tracer failed (above); running the test once more"
+  cleanup
+  trap - EXIT
+  ZORVANE_RETRY_LEAK_CHECKER_CRASH=0 "$0" "${original_args[@]}"
+  exit
+fi
+exit "$status"
