@@ -88,7 +88,10 @@ TEST(Connection, LostServerEndsTheProgramThroughExit) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", "9", "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr);
+    // -noreset: otherwise the server resets each time its last client goes,
+    // and a probe connecting while an xwininfo below disconnects is refused.
+    execlp("Xvfb", "Xvfb", "-displayfd", "9", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset",
+           nullptr);
     _exit(127);
   }
   std::string number;
@@ -112,7 +115,7 @@ TEST(Connection, LostServerEndsTheProgramThroughExit) {
   int status = WaitFor(probe, 10000);
   ASSERT_NE(status, -1) << "the program went on without its server";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by exit";
-  EXPECT_EQ(WEXITSTATUS(status), 255) << "-1, the code of a mode that failed";
+  EXPECT_EQ(WEXITSTATUS(status), 255) << "-1, the code of a mode that failed; its standard error: " << ReadFile(err);
   EXPECT_EQ(ReadFile(marker), "destroyed\n") << "static destructors did not run";
 }
 
