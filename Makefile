@@ -37,12 +37,18 @@ run: programs
 	@tools/run-saver.sh $(BUILD)
 
 # The tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# use_tls=0: the leak checker does not scan thread-local storage. Its record
+# of libLLVM's dynamic TLS block in the main thread (Mesa's rasteriser, on
+# Debian 12's GCC 12 runtime) holds a bogus range, and scanning it crashed
+# the checker's tracer at exit in most runs of some tests. Fewer roots can
+# only report more, never hide a leak; the loader's own blocks that only TLS
+# points to are named in lsan.supp.
 sanitize: setup
 	@cmake -S . -B $(ASAN_BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON \
 	  -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) $(QUIET_MAKE)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0 \
+	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0:use_tls=0 \
 	 ZORVANE_RETRY_LEAK_CHECKER_CRASH=1 \
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)

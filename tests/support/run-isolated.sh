@@ -10,10 +10,11 @@
 #                        command args...
 # With ZORVANE_RETRY_LEAK_CHECKER_CRASH=1 (the sanitizer run sets it), a run
 # in which LeakSanitizer itself fails ("has encountered a fatal error": its
-# tracer thread crashed while it stopped the process's threads at exit, a
-# race with library threads that it loses now and then) is run once more in
-# a fresh HOME on a fresh server. Only that message earns the second run; a
-# leak, a failed check or any other crash fails the test as it stands.
+# tracer thread crashed while it scanned the stopped process at exit; the
+# known cause, a bogus thread-local range, is avoided by the Makefile's
+# use_tls=0) is run once more in a fresh HOME on a fresh server. Only that
+# message earns the second run; a leak, a failed check or any other crash
+# fails the test as it stands.
 set -u
 original_args=("$@")
 want_x=0
