@@ -1,8 +1,7 @@
 # The body of display_cost.sh for one screen size ($2), run on a private
 # Xvfb of that size with an empty configuration directory.
 #
-# The saver's frames are counted by its stored camera angle, which grows by
-# 0.001 radian a frame; two runs, one longer than the other by the span, are
+# Two counted runs of the saver, one longer than the other by the span, are
 # subtracted, so that start-up and shut-down cancel out.
 set -eu
 build=$1
@@ -13,39 +12,15 @@ bare="$build/saver_bare_loop"
 ini="$XDG_CONFIG_HOME/zorvane.ini"
 mkdir -p "$XDG_CONFIG_HOME"
 span=3
-
-# Runs the saver for $2 seconds with N = $1, the saver's words in $3 and the
-# environment that follows; prints "frames wall cpu".
-run_saver() {
-  local n=$1 seconds=$2 words=$3
-  shift 3
-  printf '[ZorvaneSaver]\r\nNumParticles=%s\r\nCameraAngle=0\r\nAnimateCameraAngle=1\r\nCameraAngleAnimationSpeed=1\r\n' "$n" >"$ini"
-  xdotool mousemove 10 10
-  local timing="$ZORVANE_SCRATCH/timing"
-  # shellcheck disable=SC2086  # $words is zero or one word
-  ( TIMEFORMAT='%3R %3U %3S'; time env "$@" "$driver" $words s >/dev/null 2>&1 ) 2>"$timing" &
-  local pid=$!
-  # The span starts when the window shows, so that a slow start in one of
-  # the two runs does not count as frames.
-  for _ in $(seq 400); do
-    xdotool search --onlyvisible --class WindowsScreenSaverClass >/dev/null 2>&1 && break
-    sleep 0.01
-  done
-  sleep "$seconds"
-  xdotool key a
-  wait "$pid"
-  local angle wall user sys
-  angle=$(sed -n 's/^CameraAngle=//p' "$ini" | tr -d '\r')
-  read -r wall user sys <"$timing"
-  awk -v a="$angle" -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f %s %.3f\n", a / 0.001, w, u + s }'
-}
+# shellcheck source=bench/saver/counted_saver_lib.sh
+source "$(dirname "$0")/counted_saver_lib.sh"
 
 # One round: N = $1, words $2, environment after; prints "fps cores ms_per_frame".
 measure_round() {
   local n=$1 words=$2 f1 w1 c1 f2 w2 c2
   shift 2
-  read -r f1 w1 c1 <<<"$(run_saver "$n" 1 "$words" "$@")"
-  read -r f2 w2 c2 <<<"$(run_saver "$n" $((1 + span)) "$words" "$@")"
+  read -r f1 w1 c1 <<<"$(run_counted_saver "$n" 1 "$words" "$@")"
+  read -r f2 w2 c2 <<<"$(run_counted_saver "$n" $((1 + span)) "$words" "$@")"
   awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" 'BEGIN {
     f = f2 - f1; w = w2 - w1; c = c2 - c1
     printf "%.2f %.3f %.2f\n", f / w, c / w, c * 1000 / f }'

@@ -3,10 +3,8 @@
 # --unpaced), so that it is compared with the bare loop at full speed; then
 # paced as shipped, against the refresh rate.
 #
-# The saver's frames are counted by its stored camera angle, which grows by
-# 0.001 radian a frame (it wraps after 6283 frames, which no run here
-# reaches). Two runs of the saver, a short one and one longer by the span,
-# are subtracted, so that start-up and shut-down cancel out.
+# Two counted runs of the saver, a short one and one longer by the span, are
+# subtracted, so that start-up and shut-down cancel out.
 set -eu
 build=$1
 rounds=${ZORVANE_BENCH_ROUNDS:-3}
@@ -14,36 +12,16 @@ driver="$build/saver_driver"
 bare="$build/saver_bare_loop"
 ini="$XDG_CONFIG_HOME/zorvane.ini"
 mkdir -p "$XDG_CONFIG_HOME"
+# shellcheck source=bench/saver/counted_saver_lib.sh
+source "$(dirname "$0")/counted_saver_lib.sh"
 
 # N and the measured span in seconds: long enough for some 60 frames.
 sizes=("1000 3" "10000 5" "100000 30")
 
-write_settings() {
-  printf '[ZorvaneSaver]\r\nNumParticles=%s\r\nCameraAngle=0\r\nAnimateCameraAngle=1\r\nCameraAngleAnimationSpeed=1\r\n' "$1" >"$ini"
-}
-
-# Runs the saver for $2 seconds with N = $1, unpaced unless $3 is "paced";
-# prints "frames wall cpu".
-run_saver() {
-  write_settings "$1"
-  xdotool mousemove 640 360
-  local timing="$ZORVANE_SCRATCH/timing" pacing=--unpaced
-  [ "${3:-}" = paced ] && pacing=
-  ( TIMEFORMAT='%3R %3U %3S'; time "$driver" $pacing s >/dev/null 2>&1 ) 2>"$timing" &
-  local pid=$!
-  sleep "$2"
-  xdotool key a
-  wait "$pid"
-  local angle wall user sys
-  angle=$(sed -n 's/^CameraAngle=//p' "$ini" | tr -d '\r')
-  read -r wall user sys <"$timing"
-  awk -v a="$angle" -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f %s %.3f\n", a / 0.001, w, u + s }'
-}
-
 # Runs a bare loop (mode $2) for $3 seconds with N = $1; prints "frames
 # seconds cpu".
 run_bare() {
-  write_settings "$1"
+  write_counting_settings "$1"
   "$bare" "$2" "$3" | sed 's/[a-z_]*=//g'
 }
 
@@ -51,8 +29,8 @@ run_bare() {
 # CPU costs: "saver_fps saver_ms bare_fps bare_ms floor_fps floor_ms".
 measure_round() {
   local f1 w1 c1 f2 w2 c2 bf bs bc ff fs fc
-  read -r f1 w1 c1 <<<"$(run_saver "$1" 1.5)"
-  read -r f2 w2 c2 <<<"$(run_saver "$1" "$(awk -v s="$2" 'BEGIN { print 1.5 + s }')")"
+  read -r f1 w1 c1 <<<"$(run_counted_saver "$1" 1.5 --unpaced)"
+  read -r f2 w2 c2 <<<"$(run_counted_saver "$1" "$(awk -v s="$2" 'BEGIN { print 1.5 + s }')" --unpaced)"
   read -r bf bs bc <<<"$(run_bare "$1" draw "$2")"
   read -r ff fs fc <<<"$(run_bare "$1" floor 1)"
   awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" \
@@ -65,8 +43,8 @@ measure_round() {
 # The paced saver's frame rate at N = $1 over $2 seconds; prints "fps".
 measure_paced_round() {
   local f1 w1 c1 f2 w2 c2
-  read -r f1 w1 c1 <<<"$(run_saver "$1" 1.5 paced)"
-  read -r f2 w2 c2 <<<"$(run_saver "$1" "$(awk -v s="$2" 'BEGIN { print 1.5 + s }')" paced)"
+  read -r f1 w1 c1 <<<"$(run_counted_saver "$1" 1.5 "")"
+  read -r f2 w2 c2 <<<"$(run_counted_saver "$1" "$(awk -v s="$2" 'BEGIN { print 1.5 + s }')" "")"
   awk -v f1="$f1" -v w1="$w1" -v f2="$f2" -v w2="$w2" 'BEGIN { printf "%.2f\n", (f2 - f1) / (w2 - w1) }'
 }
 
