@@ -15,20 +15,12 @@ BOOL RefusingPrompt(HWND) {
   return FALSE;
 }
 
-class CloseAtOnceTest : public ::testing::Test {
+class CloseAtOnceTest : public DefaultProcWindowTest {
  protected:
   void SetUp() override {
-    ResetHostState();
+    DefaultProcWindowTest::SetUp();
     g_PromptCalls = 0;
-    window = CreateDefaultProcWindow();
-    ASSERT_NE(window, nullptr);
-    TakeAllQueued(window, WM_CLOSE);
   }
-  void TearDown() override {
-    if (IsWindow(window)) DestroyWindow(window);
-    TakeAllQueued(nullptr, WM_QUIT);
-  }
-  HWND window = nullptr;
 };
 
 struct Message {

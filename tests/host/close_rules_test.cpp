@@ -12,24 +12,13 @@ namespace {
 // A password check that lets every close go ahead.
 BOOL AcceptEveryClose(HWND) { return TRUE; }
 
-class CloseRulesTest : public ::testing::Test {
+class CloseRulesTest : public DefaultProcWindowTest {
  protected:
-  void SetUp() override {
-    ResetHostState();
-    window = CreateDefaultProcWindow();
-    ASSERT_NE(window, nullptr);
-    TakeAllQueued(window, WM_CLOSE);
-  }
-  void TearDown() override {
-    if (IsWindow(window)) DestroyWindow(window);
-    TakeAllQueued(nullptr, WM_QUIT);
-  }
   // Sends the message through the rules; true when it posted a close.
   bool PostsClose(UINT message, WPARAM wParam) {
     SaverDefaultProc(window, message, wParam, 0);
     return TakeAllQueued(window, WM_CLOSE) > 0;
   }
-  HWND window = nullptr;
 };
 
 struct InputCase {

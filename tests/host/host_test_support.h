@@ -1,6 +1,7 @@
 // What the host's tests share: a fresh host state, a plain window whose
 // procedure is the host's default procedure (the last stage of the saver
-// window's message path), and looks at the message queue.
+// window's message path), looks at the message queue, and a fixture of the
+// first two.
 #pragma once
 
 #include "host/close_rules.h"
@@ -8,6 +9,8 @@
 #include "host/run_saver.h"
 #include "host/saver_host_state.h"
 #include "platform/win32/win32.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -60,3 +63,20 @@ inline void PumpMessagesFor(std::chrono::milliseconds span) {
     }
   }
 }
+
+// A fresh host state and a default-procedure window with no close queued;
+// afterwards the window is gone and no quit is left queued.
+class DefaultProcWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetHostState();
+    window = CreateDefaultProcWindow();
+    ASSERT_NE(window, nullptr);
+    TakeAllQueued(window, WM_CLOSE);
+  }
+  void TearDown() override {
+    if (IsWindow(window)) DestroyWindow(window);
+    TakeAllQueued(nullptr, WM_QUIT);
+  }
+  HWND window = nullptr;
+};
