@@ -20,12 +20,7 @@ make_parent_window 1280x720+0+0 || { fail "a parent window to preview in"; finis
 xclock -geometry 100x100+0+0 &
 other_pid=$!
 trap 'kill $other_pid $parent_pid 2>/dev/null' EXIT
-other_window=
-for _ in $(seq 50); do
-  other_window=$(xdotool search --class xclock 2>/dev/null | head -n 1)
-  [ -n "$other_window" ] && break
-  sleep 0.1
-done
+other_window=$(await_class_window xclock)
 [ -n "$other_window" ] || fail "another program's window"
 
 # Settings with the camera angle at 0 and animated: it grows by 0.001 a frame.

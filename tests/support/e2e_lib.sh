@@ -28,13 +28,20 @@ check() {  # check "what" command...
 make_parent_window() {
   xlogo -geometry "${1:-320x240+40+40}" &
   parent_pid=$!
-  parent=
+  parent=$(await_class_window xlogo)
+  [ -n "$parent" ]
+}
+
+# The first window of class $1 (decimal id), waited for up to five seconds;
+# nothing when none shows.
+await_class_window() {
+  local window=
   for _ in $(seq 50); do
-    parent=$(xdotool search --class xlogo 2>/dev/null | head -n 1)
-    [ -n "$parent" ] && break
+    window=$(xdotool search --class "$1" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$parent" ]
+  echo "$window"
 }
 
 # The first window of the saver's class, or nothing.
