@@ -2,7 +2,9 @@
 # Xvfb of that size with an empty configuration directory.
 #
 # Two counted runs of the saver, one longer than the other by the span, are
-# subtracted, so that start-up and shut-down cancel out.
+# subtracted, so that start-up and shut-down cancel out. Both run for a few
+# seconds first, in which the paced saver chooses how many CPUs its frames
+# use.
 set -eu
 build=$1
 screen=$2
@@ -12,6 +14,7 @@ bare="$build/saver_bare_loop"
 ini="$XDG_CONFIG_HOME/zorvane.ini"
 mkdir -p "$XDG_CONFIG_HOME"
 span=3
+settle=3
 # shellcheck source=bench/saver/counted_saver_lib.sh
 source "$(dirname "$0")/counted_saver_lib.sh"
 
@@ -19,8 +22,8 @@ source "$(dirname "$0")/counted_saver_lib.sh"
 measure_round() {
   local n=$1 words=$2 f1 w1 c1 f2 w2 c2
   shift 2
-  read -r f1 w1 c1 <<<"$(run_counted_saver "$n" 1 "$words" "$@")"
-  read -r f2 w2 c2 <<<"$(run_counted_saver "$n" $((1 + span)) "$words" "$@")"
+  read -r f1 w1 c1 <<<"$(run_counted_saver "$n" "$settle" "$words" "$@")"
+  read -r f2 w2 c2 <<<"$(run_counted_saver "$n" $((settle + span)) "$words" "$@")"
   awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" 'BEGIN {
     f = f2 - f1; w = w2 - w1; c = c2 - c1
     printf "%.2f %.3f %.2f\n", f / w, c / w, c * 1000 / f }'
@@ -55,18 +58,16 @@ echo
 echo "== $screen"
 printf '%-34s %10s %8s %14s\n' "" fps cores "ms CPU/frame"
 for n in 1000 10000; do
-  for pacing in paced unpaced; do
-    words=
-    [ "$pacing" = unpaced ] && words=--unpaced
-    read -r fps cores ms <<<"$(measure "$n" "$words")"
-    printf '%-34s %10.1f %8.2f %14.2f\n' "N = $n, $pacing, Mesa's threads" "$fps" "$cores" "$ms"
+  for run in "paced:" "paced, every CPU:--all-cpus" "unpaced:--unpaced"; do
+    read -r fps cores ms <<<"$(measure "$n" "${run#*:}")"
+    printf '%-34s %10.1f %8.2f %14.2f\n' "N = $n, ${run%%:*}" "$fps" "$cores" "$ms"
   done
 done
 
-echo "-- the rasteriser's threads (LP_NUM_THREADS): N = 1000 paced, N = 10,000 unpaced, pixels"
+echo "-- the rasteriser's threads (LP_NUM_THREADS) on every CPU: N = 1000 paced, N = 10,000 unpaced, pixels"
 still_pixels "$ZORVANE_SCRATCH/default"
 for threads in 0 1 2 3 4 8; do
-  read -r fps cores ms <<<"$(measure 1000 "" LP_NUM_THREADS="$threads")"
+  read -r fps cores ms <<<"$(measure 1000 --all-cpus LP_NUM_THREADS="$threads")"
   read -r heavy _ _ <<<"$(measure 10000 --unpaced LP_NUM_THREADS="$threads")"
   still_pixels "$ZORVANE_SCRATCH/threads" LP_NUM_THREADS="$threads"
   same=differs
@@ -74,3 +75,9 @@ for threads in 0 1 2 3 4 8; do
   printf '%-8s N=1000: %6.1f fps %5.2f cores %6.2f ms/frame; N=10000: %5.1f fps; pixels %s\n' \
     "$threads" "$fps" "$cores" "$ms" "$heavy" "$same"
 done
+# Every thread on one CPU, as the paced saver confines them when its frames
+# are light.
+still_pixels "$ZORVANE_SCRATCH/one_cpu" taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//')"
+same=differs
+cmp -s "$ZORVANE_SCRATCH/default" "$ZORVANE_SCRATCH/one_cpu" && same="same as on every CPU"
+echo "every thread on one CPU: pixels $same"

@@ -7,6 +7,7 @@
 //                                  nothing more for SECONDS (a screenshot)
 // Prints "frames=F seconds=S cpu_seconds=C" for the measured stretch, which
 // begins after a short warm-up.
+#include "platform/win32/test_hooks.h"
 #include "platform/win32/win32.h"
 #include "scene/particle_image.h"
 #include "scene/render_context.h"
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
   }
   const bool floorOnly = std::strcmp(argv[1], "floor") == 0;
   const double seconds = std::atof(argv[2]);
+  // Frames back to back, with no loop for the pacing to hold: every thread
+  // keeps every CPU, as unpaced frames do.
+  TestHookShareCpus(false);
 
   WNDCLASSA wc{};
   wc.style = CS_OWNDC;

@@ -47,6 +47,11 @@ void TestHookFailGlContext(bool fail);
 // that measure how fast frames can be drawn.
 void TestHookPaceSwaps(bool pace);
 
+// Lets paced frames choose how many CPUs the process's threads may use
+// (true, as the program runs) or leaves every thread on every CPU (false),
+// for the benchmarks that measure the rasteriser's own thread count.
+void TestHookShareCpus(bool share);
+
 // Calls `hook` with the name of each temporary file that WritePrivateProfileStringA
 // creates, between its creation and its lock, where another process may take
 // it for a stale one; nullptr removes the hook.

@@ -5,17 +5,22 @@
 // does not wait (Xvfb, the dummy driver), it is paced to the refresh: a frame
 // that comes too soon holds the window's timers, and so its next frame,
 // until one period after the last one. A window's least frame interval holds
-// its timers after each swap as well; the later hold counts.
+// its timers after each swap as well; the later hold counts. Paced frames
+// also choose how many CPUs the process's threads may use (the fewest that
+// keep up with the refresh: a software rasteriser's frame then costs less).
 #include "platform/x11/glx_context.h"
 
+#include "platform/posix/thread_cpus.h"
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
 #include "platform/x11/display_refresh.h"
+#include "platform/x11/frame_cpu_share.h"
 #include "platform/x11/timers.h"
 #include "platform/x11/x11_connection.h"
 
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -39,6 +44,9 @@ struct GlState {
   DeviceContext* CurrentDc = nullptr;
   bool FailContexts = false;
   bool PaceSwaps = true;
+  bool ShareCpus = true;
+  bool CpuShareStarted = false;
+  FrameCpuShare CpuShare;
 };
 
 GlState g_Gl;
@@ -258,19 +266,44 @@ void RereadSwapPeriods() {
   }
 }
 
+namespace {
+
+// Takes a paced frame that took `busyNs` of a window whose period is
+// `periodNs`, and lets the threads use the CPUs that the rule then gives.
+void ShareCpusAfterFrame(std::int64_t busyNs, std::int64_t periodNs) {
+  if (!g_Gl.CpuShareStarted) {
+    g_Gl.CpuShareStarted = true;
+    g_Gl.CpuShare = StartFrameCpuShare(ProcessCpuCount());
+  }
+  const int before = g_Gl.CpuShare.Allowed;
+  const int allowed = TakeFrameForCpuShare(g_Gl.CpuShare, busyNs, periodNs);
+  if (allowed != before) ConfineThreadsToCpus(allowed);
+}
+
+}  // namespace
+
 // Shows the back buffer of a window, then paces the window's frames.
 BOOL SwapBuffers(HDC dc) {
   DeviceContext* context = WindowDc(dc);
   if (context == nullptr || context->PixelFormat == 0) return FALSE;
+  // The frame began when its timers were let go, or at the last swap if
+  // nothing held them.
+  const std::int64_t frameStart = std::max(context->LastSwapNs, WindowTimersHeldUntil(context->Window));
   glXSwapBuffers(X11Display(), context->Target);
   const std::int64_t swappedAt = MonotonicNanoseconds();
   if (g_Gl.PaceSwaps) {
+    // A paint that came before the hold ended (an exposure) counts as light.
+    if (g_Gl.ShareCpus && context->LastSwapNs != 0) {
+      ShareCpusAfterFrame(std::max<std::int64_t>(0, swappedAt - frameStart), context->Pacing.PeriodNs);
+    }
     const std::int64_t holdUntil = PaceSwap(context->Pacing, swappedAt);
     if (holdUntil != 0) HoldWindowTimers(context->Window, holdUntil);
   }
   HoldWindowTimersAfterSwap(context->Window, swappedAt);
+  context->LastSwapNs = swappedAt;
   return TRUE;
 }
 
 void TestHookFailGlContext(bool fail) { g_Gl.FailContexts = fail; }
 void TestHookPaceSwaps(bool pace) { g_Gl.PaceSwaps = pace; }
+void TestHookShareCpus(bool share) { g_Gl.ShareCpus = share; }

@@ -14,6 +14,7 @@
 
 #include "platform/posix/message_loop_watch.h"
 #include "platform/posix/termination_signals.h"
+#include "platform/posix/thread_cpus.h"
 #include "platform/win32/long_frame_close.h"
 #include "platform/win32/monotonic_clock.h"
 #include "platform/x11/window_table.h"
@@ -251,6 +252,8 @@ void WaitForAnything(int timeoutMs) {
 
 // The watch thread.
 void* RunWatch(void*) {
+  // Input must be judged at once however busy the drawing keeps its CPUs.
+  const CpuConfinementExemption onEveryCpu;
   LongFrameWatch& watch = g_Watch;
   for (;;) {
     ReadConnection();

@@ -120,6 +120,11 @@ void HoldWindowTimers(HWND window, std::int64_t untilNs) {
   if (untilNs > hold.UntilNs) hold.UntilNs = untilNs;
 }
 
+std::int64_t WindowTimersHeldUntil(HWND window) {
+  const TimerHold* hold = FindHold(window);
+  return hold != nullptr ? hold->UntilNs : 0;
+}
+
 void HoldWindowTimersAfterSwap(HWND window, std::int64_t swapNs) {
   TimerHold* hold = FindHold(window);
   if (hold == nullptr || hold->FrameIntervalNs == 0) return;

@@ -15,6 +15,9 @@ void RemoveWindowTimers(HWND window);
 // display's refresh) compose.
 void HoldWindowTimers(HWND window, std::int64_t untilNs);
 
+// Until when the window's timers are held (0: they never were).
+std::int64_t WindowTimersHeldUntil(HWND window);
+
 // After a buffer swap at swapNs: holds the window's timers for its least
 // frame interval (SetFrameInterval), if it has one.
 void HoldWindowTimersAfterSwap(HWND window, std::int64_t swapNs);

@@ -10,7 +10,7 @@ namespace {
 struct WindowTable {
   std::vector<std::unique_ptr<WindowRecord>> Windows;
   std::vector<std::unique_ptr<WindowClassRecord>> Classes;
-  DeviceContext Screen{nullptr, None, nullptr, nullptr, 0, nullptr, {}};
+  DeviceContext Screen{nullptr, None, nullptr, nullptr, 0, nullptr, {}, 0};
 };
 
 WindowTable g_Table;

@@ -22,6 +22,7 @@ struct DeviceContext {
   int PixelFormat;   // 0 until SetPixelFormat
   HPALETTE Palette;  // the palette last selected
   SwapPacing Pacing;  // when this window's next frame may come
+  std::int64_t LastSwapNs;  // when its last buffer swap returned; 0 before
 };
 
 struct WindowClassRecord {

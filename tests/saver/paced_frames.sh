@@ -1,7 +1,9 @@
 # The saver draws one frame per refresh: Xvfb reports no refresh rate, so
 # the full-screen saver and the preview keep to 60 frames a second (counted
 # by the stored camera angle, which grows by 0.001 radian a frame), where
-# unpaced they draw several times as many.
+# unpaced they draw several times as many. Light frames run on fewer CPUs
+# after the first seconds (all the saver's threads but the watch over long
+# frames), at the same rate; frames slower than the refresh keep every CPU.
 source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 mkdir -p "$XDG_CONFIG_HOME"
 
@@ -25,11 +27,39 @@ frames_of_run() {
 }
 
 # Frames per second over two seconds: a run two seconds longer than another,
-# so that start-up and close cancel out.
+# so that start-up and close cancel out; with SETTLE set, both runs are that
+# many seconds longer.
 frame_rate() {
-  local short long
-  short=$(frames_of_run 0.5 "$@") && long=$(frames_of_run 2.5 "$@") || { echo 0; return; }
+  local short long settle=${SETTLE:-0}
+  short=$(frames_of_run "$(awk -v s="$settle" 'BEGIN { print s + 0.5 }')" "$@") &&
+    long=$(frames_of_run "$(awk -v s="$settle" 'BEGIN { print s + 2.5 }')" "$@") || { echo 0; return; }
   awk -v s="$short" -v l="$long" 'BEGIN { printf "%.1f\n", (l - s) / 2 }'
+}
+
+# The CPUs a thread of the saver may use ($1: its /proc task folder), as a
+# count.
+cpus_of_task() {
+  awk '/^Cpus_allowed_list/ { print $2 }' "$1/status" | tr ',' '\n' |
+    awk -F- '{ n += (NF == 2 ? $2 - $1 + 1 : 1) } END { print n }'
+}
+
+# After four seconds of the full-screen saver with N = $1: sets main_cpus
+# (the CPUs of its main thread), narrow_threads (how many threads have as
+# many) and wide_threads (how many have every CPU).
+threads_cpus_after_a_while() {
+  printf '[ZorvaneSaver]\r\nNumParticles=%s\r\n' "$1" >"$settings_file"
+  start_saver s || return 1
+  sleep 3.3
+  main_cpus=$(cpus_of_task "/proc/$saver_pid/task/$saver_pid")
+  narrow_threads=0 wide_threads=0
+  local task cpus
+  for task in /proc/"$saver_pid"/task/*; do
+    cpus=$(cpus_of_task "$task")
+    [ "$cpus" = "$main_cpus" ] && narrow_threads=$((narrow_threads + 1))
+    [ "$cpus" = "$all_cpus" ] && wide_threads=$((wide_threads + 1))
+  done
+  xdotool key a
+  await_saver 10
 }
 
 in_band() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
@@ -42,5 +72,24 @@ check "unpaced it draws more than that ($unpaced)" greater "$unpaced" "$(awk -v 
 
 rate=$(frame_rate p)
 check "the preview draws 60 frames a second, within 50 to 70 ($rate)" in_band "$rate" 50 70
+
+all_cpus=$(nproc)
+if [ "$all_cpus" -lt 2 ]; then
+  echo "skip: one CPU, nothing to confine the threads to"
+else
+  threads_cpus_after_a_while 1000
+  check "light frames: the main thread runs on fewer CPUs ($main_cpus) than the process has ($all_cpus)" \
+    greater "$all_cpus" "$main_cpus"
+  check "so do the rasteriser's threads (threads on as many: $narrow_threads)" greater "$narrow_threads" 2
+  check "only the watch over long frames keeps every CPU (threads: $wide_threads)" test "$wide_threads" -eq 1
+  rate=$(SETTLE=3 frame_rate s)
+  check "on fewer CPUs the saver still draws 60 frames a second, within 50 to 70 ($rate)" in_band "$rate" 50 70
+
+  threads_cpus_after_a_while 30000
+  check "frames slower than the refresh: the main thread keeps every CPU ($main_cpus of $all_cpus)" \
+    test "$main_cpus" -eq "$all_cpus"
+  check "and every other thread with it ($wide_threads threads on every CPU, $narrow_threads as the main)" \
+    test "$wide_threads" -eq "$narrow_threads"
+fi
 
 finish

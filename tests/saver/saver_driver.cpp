@@ -3,7 +3,9 @@
 // preview inside the X window with that decimal id; with --no-gl-context
 // first, no rendering context can be made (the black-window path); with
 // --unpaced, buffer swaps are not paced to the display's refresh, so frames
-// follow each other as fast as they can be drawn (the benchmarks). main
+// follow each other as fast as they can be drawn (the benchmarks); with
+// --all-cpus, paced frames leave every thread on every CPU (the benchmark of
+// the rasteriser's own thread count). main
 // returns RunSaver's result, so the static objects are destroyed as at the
 // program's exit.
 #include "host/run_saver.h"
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
       TestHookFailGlContext(true);
     } else if (std::strcmp(argv[1], "--unpaced") == 0) {
       TestHookPaceSwaps(false);
+    } else if (std::strcmp(argv[1], "--all-cpus") == 0) {
+      TestHookShareCpus(false);
     } else {
       break;
     }
@@ -35,6 +39,6 @@ int main(int argc, char** argv) {
     const unsigned long id = std::strtoul(argv[2], nullptr, 10);
     return RunSaver(HwndFromId(static_cast<std::uint32_t>(id)));
   }
-  std::fputs("usage: saver_driver [--no-gl-context] [--unpaced] s | p <window id>\n", stderr);
+  std::fputs("usage: saver_driver [--no-gl-context] [--unpaced] [--all-cpus] s | p <window id>\n", stderr);
   return 64;
 }

@@ -1,0 +1,31 @@
+#include "platform/x11/frame_cpu_share.h"
+
+#include <algorithm>
+
+FrameCpuShare StartFrameCpuShare(int available) {
+  FrameCpuShare share;
+  share.Available = share.Allowed = std::max(1, available);
+  return share;
+}
+
+int TakeFrameForCpuShare(FrameCpuShare& share, std::int64_t busyNs, std::int64_t periodNs) {
+  if (periodNs <= 0) return share.Allowed;
+  if (share.WarmUp > 0) {
+    --share.WarmUp;
+    return share.Allowed;
+  }
+  // As the pacing tolerates a swap a sixty-fourth of a period early, a
+  // frame is late only past that.
+  if (busyNs > periodNs - periodNs / 64) ++share.Late;
+  share.LongestNs = std::max(share.LongestNs, busyNs);
+  if (++share.RoundFrames < kCpuShareRoundFrames) return share.Allowed;
+
+  if (share.Late >= kCpuShareLateFramesToWiden) {
+    if (share.Allowed < share.Available) share.Floor = ++share.Allowed;
+  } else if (share.Late == 0 && share.LongestNs * kCpuShareNarrowDenominator <= periodNs * kCpuShareNarrowNumerator) {
+    share.Allowed = std::max(share.Floor, (share.Allowed + 1) / 2);
+  }
+  share.RoundFrames = share.Late = 0;
+  share.LongestNs = 0;
+  return share.Allowed;
+}

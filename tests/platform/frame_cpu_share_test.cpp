@@ -1,0 +1,109 @@
+// The rule that chooses how many CPUs paced frames may use: light frames
+// halve the CPUs round by round, down to one; late frames give one back and
+// the drawing never has fewer again; frames that cannot keep the refresh
+// keep every CPU; the first frames and a window without a period count for
+// nothing.
+#include <gtest/gtest.h>
+
+#include "platform/x11/frame_cpu_share.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace {
+
+constexpr std::int64_t kPeriod = 16666667;  // 60 Hz
+constexpr std::int64_t kLight = kPeriod / 2;
+constexpr std::int64_t kHeavy = 3 * kPeriod;  // a frame three times slower than the refresh
+constexpr int kRound = kCpuShareRoundFrames;
+
+// Some frames of one length, then what the rule says.
+struct Frames {
+  int Count;
+  std::int64_t BusyNs;
+  int AllowedAfter;
+};
+
+struct Scenario {
+  const char* What;
+  int Available;
+  std::initializer_list<Frames> Steps;
+};
+
+TEST(FrameCpuShare, ChoosesTheFewestCpusThatKeepUpWithTheRefresh) {
+  const Scenario scenarios[] = {
+      {"light frames halve the CPUs each round, after the warm-up, down to one",
+       15,
+       {{kCpuShareWarmUpFrames, kLight, 15},
+        {kRound - 1, kLight, 15},
+        {1, kLight, 8},
+        {kRound, kLight, 4},
+        {kRound, kLight, 2},
+        {kRound, kLight, 1},
+        {4 * kRound, kLight, 1}}},
+      {"late frames in the warm-up count for nothing",
+       4,
+       {{kCpuShareWarmUpFrames, kHeavy, 4}, {kRound, kLight, 2}}},
+      {"frames that can never keep the refresh keep every CPU",
+       15,
+       {{kCpuShareWarmUpFrames, kHeavy, 15}, {10 * kRound, kHeavy, 15}}},
+      {"frames of more than three quarters of a period, all in time, hold the CPUs",
+       15,
+       {{kCpuShareWarmUpFrames, kLight, 15}, {kRound, kLight, 8}, {5 * kRound, kPeriod * 3 / 4 + 1, 8}}},
+      {"three quarters of a period exactly still halves them",
+       8,
+       {{kCpuShareWarmUpFrames, kLight, 8}, {kRound, kPeriod * 3 / 4, 4}}},
+      {"late frames after a halving give one CPU back, and never fewer again",
+       15,
+       {{kCpuShareWarmUpFrames, kLight, 15},
+        {3 * kRound, kLight, 2},
+        {kRound - kCpuShareLateFramesToWiden, kLight, 2},
+        {kCpuShareLateFramesToWiden, kHeavy, 3},
+        {kRound, kHeavy, 4},
+        {5 * kRound, kLight, 4}}},
+      {"one or two late frames in a round neither halve nor give back",
+       15,
+       {{kCpuShareWarmUpFrames, kLight, 15},
+        {kRound, kLight, 8},
+        {kRound - 2, kLight, 8},
+        {2, kHeavy, 8},
+        {kRound - 1, kLight, 8},
+        {1, kHeavy, 8},
+        {kRound, kLight, 4}}},
+      {"a frame just within the pacing's tolerance is in time; just past it, late",
+       15,
+       {{kCpuShareWarmUpFrames, kLight, 15},
+        {kRound, kLight, 8},
+        {kRound, kPeriod - kPeriod / 64, 8},
+        {kRound, kPeriod - kPeriod / 64 + 1, 9}}},
+      {"late frames on every CPU already change nothing",
+       2,
+       {{kCpuShareWarmUpFrames, kLight, 2}, {kRound, kHeavy, 2}, {kRound, kLight, 1}}},
+      {"a process of one CPU keeps it",
+       1,
+       {{kCpuShareWarmUpFrames, kLight, 1}, {4 * kRound, kLight, 1}, {kRound, kHeavy, 1}}},
+  };
+  for (const Scenario& scenario : scenarios) {
+    FrameCpuShare share = StartFrameCpuShare(scenario.Available);
+    EXPECT_EQ(share.Allowed, scenario.Available) << scenario.What;
+    int step = 0;
+    for (const Frames& frames : scenario.Steps) {
+      int allowed = share.Allowed;
+      for (int i = 0; i < frames.Count; ++i) allowed = TakeFrameForCpuShare(share, frames.BusyNs, kPeriod);
+      EXPECT_EQ(allowed, frames.AllowedAfter) << scenario.What << ", step " << step;
+      EXPECT_EQ(share.Allowed, allowed) << scenario.What << ", step " << step;
+      ++step;
+    }
+  }
+}
+
+TEST(FrameCpuShare, AWindowWithoutAPeriodNeverChangesTheCpus) {
+  FrameCpuShare share = StartFrameCpuShare(15);
+  for (int i = 0; i < 10 * kRound; ++i) EXPECT_EQ(TakeFrameForCpuShare(share, kLight, 0), 15);
+  // Nor do those frames count towards the warm-up.
+  for (int i = 0; i < kCpuShareWarmUpFrames + kRound - 1; ++i) TakeFrameForCpuShare(share, kLight, kPeriod);
+  EXPECT_EQ(share.Allowed, 15);
+  EXPECT_EQ(TakeFrameForCpuShare(share, kLight, kPeriod), 8);
+}
+
+}  // namespace
