@@ -22,7 +22,8 @@ close_once() {
     [ -n "$window" ] && break
     sleep 0.02
   done
-  sleep 1
+  # Four seconds in, the paced saver has chosen the CPUs its frames use.
+  sleep 4
   local figures
   case "$how" in
     key) figures=$("$probe" --from-input "$window" "$pid" -- xdotool key a) ;;

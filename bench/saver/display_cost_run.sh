@@ -2,9 +2,9 @@
 # Xvfb of that size with an empty configuration directory.
 #
 # Two counted runs of the saver, one longer than the other by the span, are
-# subtracted, so that start-up and shut-down cancel out. Both run for a few
+# subtracted, so that start-up and shut-down cancel out. Both run for six
 # seconds first, in which the paced saver chooses how many CPUs its frames
-# use.
+# use (one try of too few CPUs included).
 set -eu
 build=$1
 screen=$2
@@ -14,7 +14,7 @@ bare="$build/saver_bare_loop"
 ini="$XDG_CONFIG_HOME/zorvane.ini"
 mkdir -p "$XDG_CONFIG_HOME"
 span=3
-settle=3
+settle=6
 # shellcheck source=bench/saver/counted_saver_lib.sh
 source "$(dirname "$0")/counted_saver_lib.sh"
 

@@ -40,12 +40,12 @@ measure_round() {
   }'
 }
 
-# The paced saver's frame rate at N = $1 over $2 seconds, from 3.5 seconds
-# on (when it has chosen its CPUs); prints "fps".
+# The paced saver's frame rate at N = $1 over $2 seconds, from the sixth
+# second on (when it has chosen its CPUs); prints "fps".
 measure_paced_round() {
   local f1 w1 c1 f2 w2 c2
-  read -r f1 w1 c1 <<<"$(run_counted_saver "$1" 3.5 "")"
-  read -r f2 w2 c2 <<<"$(run_counted_saver "$1" "$(awk -v s="$2" 'BEGIN { print 3.5 + s }')" "")"
+  read -r f1 w1 c1 <<<"$(run_counted_saver "$1" 6 "")"
+  read -r f2 w2 c2 <<<"$(run_counted_saver "$1" "$(awk -v s="$2" 'BEGIN { print 6 + s }')" "")"
   awk -v f1="$f1" -v w1="$w1" -v f2="$f2" -v w2="$w2" 'BEGIN { printf "%.2f\n", (f2 - f1) / (w2 - w1) }'
 }
 
