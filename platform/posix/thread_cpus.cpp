@@ -28,8 +28,9 @@ void ReadProcessCpus() {
   std::call_once(g_Cpus.Read, [] {
     CPU_ZERO(&g_Cpus.Process);
     if (sched_getaffinity(0, sizeof g_Cpus.Process, &g_Cpus.Process) != 0) {
+      const int current = sched_getcpu();
       CPU_ZERO(&g_Cpus.Process);
-      CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &g_Cpus.Process);
+      CPU_SET(current >= 0 ? current : 0, &g_Cpus.Process);
     }
     g_Cpus.Count = std::max(1, CPU_COUNT(&g_Cpus.Process));
   });
