@@ -43,18 +43,20 @@ cpus_of_task() {
     awk -F- '{ n += (NF == 2 ? $2 - $1 + 1 : 1) } END { print n }'
 }
 
-# After four seconds of the full-screen saver with N = $1: sets main_cpus
-# (the CPUs of its main thread), narrow_threads (how many threads have as
-# many) and wide_threads (how many have every CPU).
+# After four seconds of the full-screen saver with N = $1: sets threads (how
+# many the saver has; 0 if it did not run), main_cpus (the CPUs of its main
+# thread), narrow_threads (how many threads have as many) and wide_threads
+# (how many have every CPU).
 threads_cpus_after_a_while() {
   printf '[ZorvaneSaver]\r\nNumParticles=%s\r\n' "$1" >"$settings_file"
+  threads=0 main_cpus=0 narrow_threads=0 wide_threads=0
   start_saver s || return 1
   sleep 3.3
   main_cpus=$(cpus_of_task "/proc/$saver_pid/task/$saver_pid")
-  narrow_threads=0 wide_threads=0
   local task cpus
   for task in /proc/"$saver_pid"/task/*; do
     cpus=$(cpus_of_task "$task")
+    threads=$((threads + 1))
     [ "$cpus" = "$main_cpus" ] && narrow_threads=$((narrow_threads + 1))
     [ "$cpus" = "$all_cpus" ] && wide_threads=$((wide_threads + 1))
   done
@@ -78,6 +80,8 @@ if [ "$all_cpus" -lt 2 ]; then
   echo "skip: one CPU, nothing to confine the threads to"
 else
   threads_cpus_after_a_while 1000
+  check "light frames: the saver runs four seconds in, with the rasteriser's threads ($threads threads)" \
+    greater "$threads" 3
   check "light frames: the main thread runs on fewer CPUs ($main_cpus) than the process has ($all_cpus)" \
     greater "$all_cpus" "$main_cpus"
   check "so do the rasteriser's threads (threads on as many: $narrow_threads)" greater "$narrow_threads" 2
@@ -86,10 +90,9 @@ else
   check "on fewer CPUs the saver still draws 60 frames a second, within 50 to 70 ($rate)" in_band "$rate" 50 70
 
   threads_cpus_after_a_while 30000
-  check "frames slower than the refresh: the main thread keeps every CPU ($main_cpus of $all_cpus)" \
-    test "$main_cpus" -eq "$all_cpus"
-  check "and every other thread with it ($wide_threads threads on every CPU, $narrow_threads as the main)" \
-    test "$wide_threads" -eq "$narrow_threads"
+  check "frames slower than the refresh: the saver runs four seconds in ($threads threads)" greater "$threads" 3
+  check "frames slower than the refresh: every thread keeps every CPU ($wide_threads of $threads threads)" \
+    test "$wide_threads" -eq "$threads"
 fi
 
 finish
