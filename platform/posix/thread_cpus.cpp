@@ -82,8 +82,10 @@ CpuConfinementExemption::CpuConfinementExemption() : m_Tid(static_cast<int>(gett
   ReadProcessCpus();
   std::lock_guard<std::mutex> lock(g_Cpus.Lock);
   if (g_Cpus.ExemptCount < ThreadCpus::kMaxExempt) g_Cpus.Exempt[g_Cpus.ExemptCount++] = m_Tid;
-  // A thread started by a confined one inherited the narrow set.
-  sched_setaffinity(0, sizeof g_Cpus.Process, &g_Cpus.Process);
+  // A thread started by a confined one inherited the narrow set. (Only
+  // then: where the process's set could not be read, it is the one CPU the
+  // first caller was on, and nothing is confined.)
+  if (g_Cpus.Confined != 0) sched_setaffinity(0, sizeof g_Cpus.Process, &g_Cpus.Process);
 }
 
 CpuConfinementExemption::~CpuConfinementExemption() {
