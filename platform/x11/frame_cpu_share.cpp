@@ -1,5 +1,7 @@
 #include "platform/x11/frame_cpu_share.h"
 
+#include "platform/x11/swap_pacing.h"
+
 #include <algorithm>
 
 FrameCpuShare StartFrameCpuShare(int available) {
@@ -14,9 +16,9 @@ int TakeFrameForCpuShare(FrameCpuShare& share, std::int64_t busyNs, std::int64_t
     --share.WarmUp;
     return share.Allowed;
   }
-  // As the pacing tolerates a swap a sixty-fourth of a period early, a
-  // frame is late only past that.
-  if (busyNs > periodNs - periodNs / 64) ++share.Late;
+  // As the pacing tolerates a swap a little early, a frame is late only
+  // past that.
+  if (busyNs > periodNs - SwapToleranceNs(periodNs)) ++share.Late;
   share.LongestNs = std::max(share.LongestNs, busyNs);
   if (++share.RoundFrames < kCpuShareRoundFrames) return share.Allowed;
 

@@ -14,10 +14,15 @@ struct SwapPacing {
   bool Presented = false;
 };
 
+// How early a swap may come and still be taken as one period after the
+// last: a sixty-fourth of the period, so that a driver's own wait for the
+// refresh, which brings swaps a period apart give or take its jitter, is
+// never held.
+inline std::int64_t SwapToleranceNs(std::int64_t periodNs) { return periodNs / 64; }
+
 // Takes a swap that returned at `swappedNs` (monotonic). A frame that came
-// sooner than one period after the last one (less a sixty-fourth of a period,
-// so that a driver's own wait for the refresh, which brings swaps a period
-// apart, is never held) is presented one period after it, on a fixed grid,
+// sooner than one period after the last one (less the tolerance above) is
+// presented one period after it, on a fixed grid,
 // so that late wake-ups do not add up; the result is that time, until which
 // the window's next frame must wait. A later frame (or the first) starts the
 // grid again at its own time, and nothing waits: the result is 0.
