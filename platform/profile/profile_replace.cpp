@@ -28,8 +28,8 @@ struct ReplaceState {
 
 ReplaceState g_Replace;
 
-// The temporary files of a profile file are named ".NAME.XXXXXX".
-std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + "."; }
+// The temporary files of a profile file are named ".NAME.zorvane-temporary-XXXXXX".
+std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + ".zorvane-temporary-"; }
 
 bool IsTemporaryName(std::string_view name, const std::string& prefix) {
   if (name.size() != prefix.size() + kRandomPartLength || name.substr(0, prefix.size()) != prefix) return false;
@@ -46,6 +46,12 @@ bool NamesOpenFile(const std::string& path, int fd) {
   struct stat open;
   return lstat(path.c_str(), &named) == 0 && fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
          named.st_ino == open.st_ino;
+}
+
+// A temporary file as a writer of this user makes it: a regular file of this
+// user, with this one name only.
+bool IsOurOwnFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_nlink == 1;
 }
 
 // A limit on the size of files (RLIMIT_FSIZE, or a quota that acts the same
@@ -137,11 +143,12 @@ void RemoveStaleTemporaryFiles(const std::string& directory, const std::string& 
     if (!IsTemporaryName(entry->d_name, prefix)) continue;
     std::string path = directory + "/" + entry->d_name;
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (lstat(path.c_str(), &info) != 0 || !IsOurOwnFile(info)) continue;
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     // A lock taken at once means that no writer holds the file; the name
     // must still be that file's when it is removed.
-    if (file.Get() >= 0 && flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(path, file.Get())) {
+    if (file.Get() >= 0 && fstat(file.Get(), &info) == 0 && IsOurOwnFile(info) &&
+        flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(path, file.Get())) {
       unlink(path.c_str());
     }
   }

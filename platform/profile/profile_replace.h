@@ -1,10 +1,18 @@
 // Replacing a profile file whole: the new text goes to a temporary file in
 // the same directory, which is flushed to disk and renamed over the old one,
 // so a crash, a full disk, a file-size limit or another writer leaves either
-// the old file or the new one. A writer holds a lock on its temporary file
-// from its creation to the rename; a temporary file that nobody holds was
-// left by a writer that was killed, and the next writer that holds the
+// the old file or the new one. A writer holds a lock on its temporary
+// file from its creation to the rename; a temporary file that nobody holds
+// was left by a writer that was killed, and the next writer that holds the
 // directory's lock removes it.
+//
+// A temporary file is named ".NAME.zorvane-temporary-" and six letters or
+// digits (mkostemp's), a name nobody gives a file of their own. Only a file of
+// that name that is a regular file of this user with no other link, and that
+// nobody holds, is ever removed: a user's ".zorvane.ini.backup" or
+// ".zorvane.ini.OLD001" is never touched, and neither is a temporary file of
+// the naming before this one (".NAME." and six letters or digits, the very
+// names such files can have).
 #pragma once
 
 #include <string>

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
@@ -344,38 +345,91 @@ class FileLockHolder {
   pid_t m_Pid = -1;
 };
 
+// Leaves what a writer killed in the middle of its write leaves (kill -9, a
+// power cut): its temporary file, held by nobody. Gives the file's name.
+std::string LeaveTemporaryOfKilledWriter(const std::string& configDir) {
+  const std::string before = ListDirectory(configDir);
+  pid_t writer = fork();
+  if (writer == 0) {
+    TestHookProfileTemporaryCreated([](const char*) { raise(SIGKILL); });
+    WritePrivateProfileStringA("S", "k", "never written", Ini);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  for (const auto& entry : std::filesystem::directory_iterator(configDir)) {
+    std::string name = entry.path().filename().string();
+    if (before.find(name) == std::string::npos) return name;
+  }
+  ADD_FAILURE() << "the killed writer left no temporary file";
+  return "";
+}
+
 // Temporary files of writers that were killed stay behind; the next write
 // that holds the directory's lock removes them, but never one that a live
-// writer holds, nor anything that is not a temporary file of the profile.
+// writer holds, nor any file that is not unmistakably a temporary file of
+// ours: a user's own files named like the file, and temporary files of the
+// naming before (whose names users' files can have), stay.
 TEST_F(ProfileFileTest, WriteRemovesTheTemporaryFilesOfKilledWritersOnly) {
   WriteWholeFile(IniPath, "[S]\nk=1\n");
+  const std::string killed1 = LeaveTemporaryOfKilledWriter(ConfigDir);
+  const std::string killed2 = LeaveTemporaryOfKilledWriter(ConfigDir);
+  ASSERT_NE(killed1, killed2);
+  const std::string ours = ".zorvane.ini.zorvane-temporary-";
+  FileLockHolder live(ConfigDir + "/" + ours + "L1veAa");
+  std::vector<std::string> kept = {".other.ini.abcdef", ".zorvane.ini.2024ab", ".zorvane.ini.OLD001",
+                                   ".zorvane.ini.backup", ".zorvane.ini.bak", ".zorvane.ini.Kd83Js",
+                                   "zorvane.ini.abcdef", ours + "abc1234", ours + "ab-def"};
   {
-    FileLockHolder killed1(ConfigDir + "/.zorvane.ini.Kd83Js");
-    FileLockHolder killed2(ConfigDir + "/.zorvane.ini.000000");
+    // An old-style temporary file of a writer killed before this naming.
+    FileLockHolder killedBefore(ConfigDir + "/.zorvane.ini.000000");
   }
-  WriteWholeFile(ConfigDir + "/.zorvane.ini.q7ZK0p", "[S]\nk=to");  // never locked at all
-  FileLockHolder live(ConfigDir + "/.zorvane.ini.L1veAa");
-  const char* notTemporary[] = {".zorvane.ini.bak", ".zorvane.ini.abc1234", ".zorvane.ini.ab-def", "zorvane.ini.abcdef",
-                                ".other.ini.abcdef", ".zorvane.ini.abcde"};
-  for (const char* name : notTemporary) WriteWholeFile(ConfigDir + "/" + name, "mine");
-  std::filesystem::create_directory(ConfigDir + "/.zorvane.ini.D1rect");
+  kept.push_back(".zorvane.ini.000000");
+  for (const std::string& name : kept) {
+    if (name != ".zorvane.ini.000000") WriteWholeFile(ConfigDir + "/" + name, "mine");
+  }
+  std::filesystem::create_directory(ConfigDir + "/" + ours + "D1rect");
   WriteWholeFile(ScratchDir + "/elsewhere", "linked");
-  std::filesystem::create_symlink(ScratchDir + "/elsewhere", ConfigDir + "/.zorvane.ini.Link00");
+  std::filesystem::create_symlink(ScratchDir + "/elsewhere", ConfigDir + "/" + ours + "Link00");
+  // A second name for the file: it is somebody's, whatever its name.
+  WriteWholeFile(ScratchDir + "/hard", "hard");
+  ASSERT_EQ(link((ScratchDir + "/hard").c_str(), (ConfigDir + "/" + ours + "Hard00").c_str()), 0);
+  std::vector<std::string> alsoKept = {ours + "D1rect", ours + "Link00", ours + "Hard00"};
+  if (geteuid() == 0) {
+    // Another account's file, in a folder that root writes to.
+    WriteWholeFile(ConfigDir + "/" + ours + "Other0", "nobody's");
+    ASSERT_EQ(chown((ConfigDir + "/" + ours + "Other0").c_str(), Nobody, Nobody), 0);
+    alsoKept.push_back(ours + "Other0");
+  }
+  auto sortedList = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
+    return list;
+  };
+  std::vector<std::string> everyKept = kept;
+  everyKept.insert(everyKept.end(), alsoKept.begin(), alsoKept.end());
+  everyKept.push_back("zorvane.ini");
 
+  std::vector<std::string> withLive = everyKept;
+  withLive.push_back(ours + "L1veAa");
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", Ini));
   EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=2\n");
-  EXPECT_EQ(ListDirectory(ConfigDir),
-            ".other.ini.abcdef .zorvane.ini.D1rect .zorvane.ini.L1veAa .zorvane.ini.Link00 .zorvane.ini.ab-def "
-            ".zorvane.ini.abc1234 .zorvane.ini.abcde .zorvane.ini.bak zorvane.ini zorvane.ini.abcdef");
+  EXPECT_EQ(ListDirectory(ConfigDir), sortedList(withLive)) << "the killed writers' files " << killed1 << " and "
+                                                            << killed2 << " go, the rest stays";
   EXPECT_EQ(ReadWholeFile(ScratchDir + "/elsewhere"), "linked");
+  EXPECT_EQ(ReadWholeFile(ScratchDir + "/hard"), "hard");
 
   live.Kill();
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "3", Ini));
-  EXPECT_EQ(ListDirectory(ConfigDir),
-            ".other.ini.abcdef .zorvane.ini.D1rect .zorvane.ini.Link00 .zorvane.ini.ab-def .zorvane.ini.abc1234 "
-            ".zorvane.ini.abcde .zorvane.ini.bak zorvane.ini zorvane.ini.abcdef")
+  EXPECT_EQ(ListDirectory(ConfigDir), sortedList(everyKept))
       << "once its writer is gone, the held temporary file goes too";
-  for (const char* name : notTemporary) EXPECT_EQ(ReadWholeFile(ConfigDir + "/" + name), "mine") << name;
+  for (const std::string& name : kept) {
+    if (name != ".zorvane.ini.000000") {
+      EXPECT_EQ(ReadWholeFile(ConfigDir + "/" + name), "mine") << name;
+    }
+  }
 }
 
 // What happens to a writer's temporary file between its creation and its
