@@ -92,5 +92,5 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   }
   const mode_t mode = contents.Mode();
   ForgetProfileFile();
-  return ReplaceProfileFile(location.Directory, location.Path, text, mode) ? TRUE : FALSE;
+  return ReplaceProfileFile(directory.Get(), location.Directory, location.Path, text, mode) ? TRUE : FALSE;
 }

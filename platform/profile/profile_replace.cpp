@@ -119,7 +119,8 @@ int CreateLockedTemporary(const std::string& directory, const std::string& fileN
 
 }  // namespace
 
-bool ReplaceProfileFile(const std::string& directory, const std::string& path, const std::string& text, mode_t mode) {
+bool ReplaceProfileFile(int directoryFd, const std::string& directory, const std::string& path,
+                        const std::string& text, mode_t mode) {
   std::string fileName = path.substr(path.rfind('/') + 1);
   std::string temporary;
   FileDescriptor file(CreateLockedTemporary(directory, fileName, temporary));
@@ -132,6 +133,9 @@ bool ReplaceProfileFile(const std::string& directory, const std::string& path, c
   // NOTE: the lock ends with the close, after the rename: until then the
   // temporary file is a live writer's.
   file.Close();
+  // The new name is on disk only once the directory is. A failure here is
+  // not reported: the file has been replaced, and this process sees it.
+  fsync(directoryFd);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // Replacing a profile file whole: the new text goes to a temporary file in
 // the same directory, which is flushed to disk and renamed over the old one,
-// so a crash, a full disk, a file-size limit or another writer leaves either
-// the old file or the new one. A writer holds a lock on its temporary
+// and then the directory is flushed too, so that the rename itself outlives a
+// power cut; a crash, a full disk, a file-size limit or another writer leaves
+// either the old file or the new one. A writer holds a lock on its temporary
 // file from its creation to the rename; a temporary file that nobody holds
 // was left by a writer that was killed, and the next writer that holds the
 // directory's lock removes it.
@@ -19,10 +20,11 @@
 
 #include <sys/types.h>
 
-// Replaces the file at `path` (named `fileName`, in `directory`) with `text`,
-// with the permission bits `mode`. On failure the old file is untouched and
-// the temporary file is gone.
-bool ReplaceProfileFile(const std::string& directory, const std::string& path, const std::string& text, mode_t mode);
+// Replaces the file at `path` (in `directory`, open as `directoryFd`) with
+// `text`, with the permission bits `mode`. On failure the old file is
+// untouched and the temporary file is gone.
+bool ReplaceProfileFile(int directoryFd, const std::string& directory, const std::string& path,
+                        const std::string& text, mode_t mode);
 
 // Removes the temporary files of `fileName` in `directory` that no live
 // writer holds. The caller holds the directory's lock.
