@@ -14,6 +14,16 @@ constexpr const char* SettingsSection = "ZorvaneSaver";
 // characters.
 constexpr DWORD ValueBufferSize = MAX_PATH;
 
+// The writes of one store, recorded and then applied to the file at once: a
+// large file is written once, not once for every key that changed.
+class SettingsWriteBatch {
+ public:
+  SettingsWriteBatch() { BeginProfileWriteBatch(SettingsFileName); }
+  ~SettingsWriteBatch() { EndProfileWriteBatch(SettingsFileName); }
+  SettingsWriteBatch(const SettingsWriteBatch&) = delete;
+  SettingsWriteBatch& operator=(const SettingsWriteBatch&) = delete;
+};
+
 bool IsDeltaAngle(const SettingsKey& key) { return key.Field == &SaverSettings.DeltaAngle; }
 
 // Reads one key's value text into its field.
@@ -66,6 +76,7 @@ bool ApplySettingText(const char* name, const char* text) {
 }
 
 void StoreSettingsToFile() {
+  SettingsWriteBatch oneReplacement;
   for (const SettingsKey& key : SettingsKeys) {
     // Wide enough for any double in fixed notation.
     char text[400];

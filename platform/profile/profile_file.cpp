@@ -1,10 +1,11 @@
 // GetPrivateProfileStringA and WritePrivateProfileStringA over real INI files
-// in the per-user configuration directory. A write replaces the whole file
-// atomically (profile_replace.h). Writers in one directory take turns (a lock
-// on the directory, profile_directory_lock.h), so two processes that write
-// keys at the same time never lose each other's keys. Reads of an unchanged
-// file reuse the text read before (profile_snapshot.h). Only what the program
-// uses is here: no listing of keys or sections, no deletion.
+// in the per-user configuration directory, and our batch of writes
+// (BeginProfileWriteBatch). A write replaces the whole file atomically
+// (profile_replace.h). Writers in one directory take turns (a lock on the
+// directory, profile_directory_lock.h), so two processes that write keys at
+// the same time never lose each other's keys. Reads of an unchanged file
+// reuse the text read before (profile_snapshot.h). Only what the program uses
+// is here: no listing of keys or sections, no deletion.
 #include "platform/win32/win32.h"
 
 #include "platform/profile/file_descriptor.h"
@@ -13,6 +14,8 @@
 #include "platform/profile/profile_replace.h"
 #include "platform/profile/profile_snapshot.h"
 #include "platform/profile/profile_text.h"
+#include "platform/profile/profile_text_edit.h"
+#include "platform/profile/profile_write_batch.h"
 #include "platform/win32/text_buffer.h"
 
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,26 +46,10 @@ ProfileLocation ResolveLinkedFile(const ProfileLocation& location) {
   return resolved;
 }
 
-}  // namespace
-
-DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                               LPCSTR fileName) {
-  if (buffer == nullptr || size == 0) return 0;
-  std::string_view result = defaultText != nullptr ? defaultText : "";
-  ProfileLocation location;
-  if (section != nullptr && key != nullptr && FindProfileLocation(fileName, location)) {
-    const ProfileFileSnapshot& contents = ReadProfileFile(location.Path);
-    if (contents.State() == FileState::Read) {
-      if (auto span = contents.Find(section, key)) {
-        result = std::string_view(contents.Text()).substr(span->Begin, span->End - span->Begin);
-      }
-    }
-  }
-  return static_cast<DWORD>(CopyTextToBuffer(result, buffer, size));
-}
-
-BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  if (section == nullptr || key == nullptr || value == nullptr) return FALSE;
+// Applies `writes` in order to the file as it is now, as single writes one
+// after another would, under the directory's lock, and replaces the file
+// once if they change it.
+BOOL StoreProfileWrites(LPCSTR fileName, const std::vector<ProfileWrite>& writes) {
   ProfileLocation location;
   if (!FindProfileLocation(fileName, location) || !CreateProfileDirectory(location)) return FALSE;
   location = ResolveLinkedFile(location);
@@ -76,21 +64,68 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
   // A file the user made read-only stays as it is, as it would in place.
   if (contents.State() == FileState::Read && access(location.Path.c_str(), W_OK) != 0) return FALSE;
 
-  if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key)) return FALSE;
-  // A key that is there already is changed where the section's index found
-  // it, which is where SetProfileValue would change it, without another pass
-  // over a large file; a value that stays the same writes nothing.
-  std::optional<ProfileValueSpan> found;
-  if (contents.State() == FileState::Read) found = contents.Find(section, key);
-  const std::string_view line = ProfileValueLine(value);
-  if (found && std::string_view(contents.Text()).substr(found->Begin, found->End - found->Begin) == line) return TRUE;
-  std::string text = contents.Text();
-  if (found) {
-    text.replace(found->Begin, found->End - found->Begin, line);
-  } else if (!SetProfileValue(text, section, key, value)) {
-    return FALSE;
+  ProfileTextEdit edit(contents);
+  for (const ProfileWrite& write : writes) {
+    if (!edit.Set(write.Section, write.Key, write.Value)) return FALSE;
   }
+  // A write that leaves the text as it was writes nothing.
+  if (!edit.Changed()) return TRUE;
+  const std::vector<std::string_view> parts = edit.Parts();
   const mode_t mode = contents.Mode();
+  bool replaced = ReplaceProfileFile(directory.Get(), location.Directory, location.Path, parts, mode);
+  // NOTE: only now, since the parts are views on the text that was read.
   ForgetProfileFile();
-  return ReplaceProfileFile(directory.Get(), location.Directory, location.Path, text, mode) ? TRUE : FALSE;
+  return replaced ? TRUE : FALSE;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
+                               LPCSTR fileName) {
+  if (buffer == nullptr || size == 0) return 0;
+  std::string_view result = defaultText != nullptr ? defaultText : "";
+  ProfileLocation location;
+  if (section != nullptr && key != nullptr && FindProfileLocation(fileName, location)) {
+    if (const ProfileWrite* recorded = FindBatchedWrite(fileName, section, key)) {
+      return static_cast<DWORD>(CopyTextToBuffer(ProfileValueAsRead(recorded->Value), buffer, size));
+    }
+    const ProfileFileSnapshot& contents = ReadProfileFile(location.Path);
+    if (contents.State() == FileState::Read) {
+      if (auto span = contents.Find(section, key)) {
+        result = std::string_view(contents.Text()).substr(span->Begin, span->End - span->Begin);
+      }
+    }
+  }
+  return static_cast<DWORD>(CopyTextToBuffer(result, buffer, size));
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  if (section == nullptr || key == nullptr || value == nullptr) return FALSE;
+  ProfileLocation location;
+  if (!FindProfileLocation(fileName, location)) return FALSE;
+  if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key)) return FALSE;
+  ProfileWrite write{section, key, std::string(ProfileValueLine(value))};
+  if (RecordBatchedWrite(fileName, write)) return TRUE;
+  return StoreProfileWrites(fileName, {write});
+}
+
+BOOL BeginProfileWriteBatch(LPCSTR fileName) {
+  ProfileLocation location;
+  if (!FindProfileLocation(fileName, location)) return FALSE;
+  OpenProfileWriteBatch(fileName);
+  return TRUE;
+}
+
+BOOL EndProfileWriteBatch(LPCSTR fileName) {
+  if (fileName == nullptr) return FALSE;
+  std::vector<ProfileWrite> writes;
+  switch (CloseProfileWriteBatch(fileName, writes)) {
+    case BatchClose::NotOpen:
+      return FALSE;
+    case BatchClose::StillOpen:
+      return TRUE;
+    case BatchClose::Closed:
+      break;
+  }
+  return StoreProfileWrites(fileName, writes);
 }

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,17 +79,19 @@ class FileSizeSignalIgnored {
   bool m_Ignoring = false;
 };
 
-// Writes all of `text` to a file descriptor.
-bool WriteAll(int fd, const std::string& text) {
+// Writes all of `parts`, one after another, to a file descriptor.
+bool WriteAll(int fd, const std::vector<std::string_view>& parts) {
   FileSizeSignalIgnored limitFailsTheWrite;
-  const char* at = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t put = write(fd, at, left);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    at += put;
-    left -= static_cast<std::size_t>(put);
+  for (std::string_view part : parts) {
+    const char* at = part.data();
+    std::size_t left = part.size();
+    while (left > 0) {
+      ssize_t put = write(fd, at, left);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      at += put;
+      left -= static_cast<std::size_t>(put);
+    }
   }
   return true;
 }
@@ -120,12 +123,12 @@ int CreateLockedTemporary(const std::string& directory, const std::string& fileN
 }  // namespace
 
 bool ReplaceProfileFile(int directoryFd, const std::string& directory, const std::string& path,
-                        const std::string& text, mode_t mode) {
+                        const std::vector<std::string_view>& parts, mode_t mode) {
   std::string fileName = path.substr(path.rfind('/') + 1);
   std::string temporary;
   FileDescriptor file(CreateLockedTemporary(directory, fileName, temporary));
   if (file.Get() < 0) return false;
-  bool written = WriteAll(file.Get(), text) && fchmod(file.Get(), mode) == 0 && fsync(file.Get()) == 0;
+  bool written = WriteAll(file.Get(), parts) && fchmod(file.Get(), mode) == 0 && fsync(file.Get()) == 0;
   if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;

@@ -17,14 +17,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
 // Replaces the file at `path` (in `directory`, open as `directoryFd`) with
-// `text`, with the permission bits `mode`. On failure the old file is
-// untouched and the temporary file is gone.
+// the text made of `parts` one after another, with the permission bits
+// `mode`. On failure the old file is untouched and the temporary file is gone.
 bool ReplaceProfileFile(int directoryFd, const std::string& directory, const std::string& path,
-                        const std::string& text, mode_t mode);
+                        const std::vector<std::string_view>& parts, mode_t mode);
 
 // Removes the temporary files of `fileName` in `directory` that no live
 // writer holds. The caller holds the directory's lock.

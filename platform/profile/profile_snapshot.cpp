@@ -55,11 +55,15 @@ SnapshotCache& Cache() {
 
 }  // namespace
 
-std::optional<ProfileValueSpan> ProfileFileSnapshot::Find(std::string_view section, std::string_view key) const {
+const ProfileSectionIndex& ProfileFileSnapshot::Section(std::string_view section) const {
   std::string name = ProfileNameKey(section);
   auto index = m_Sections.find(name);
   if (index == m_Sections.end()) index = m_Sections.emplace(name, ProfileSectionIndex(m_Text, section)).first;
-  return index->second.Find(m_Text, key);
+  return index->second;
+}
+
+std::optional<ProfileValueSpan> ProfileFileSnapshot::Find(std::string_view section, std::string_view key) const {
+  return Section(section).Find(m_Text, key);
 }
 
 const ProfileFileSnapshot& ReadProfileFile(const std::string& path) {

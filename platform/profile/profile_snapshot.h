@@ -25,6 +25,9 @@ class ProfileFileSnapshot {
   // The value of `key` in the first section named `section`, as
   // FindProfileValue finds it in Text().
   std::optional<ProfileValueSpan> Find(std::string_view section, std::string_view key) const;
+  // The index of the first section named `section` in Text(), made at the
+  // first call for that name.
+  const ProfileSectionIndex& Section(std::string_view section) const;
   // Back to a missing file's empty state.
   void Clear(bool releaseMemory);
 

@@ -63,13 +63,6 @@ ProfileLine ReadProfileLine(std::string_view text, std::size_t begin) {
   return line;
 }
 
-// The line ending the text already uses (its first), LF for a text without one.
-std::string_view ProfileLineEnding(std::string_view text) {
-  std::size_t lineFeed = text.find('\n');
-  if (lineFeed != std::string_view::npos && lineFeed > 0 && text[lineFeed - 1] == '\r') return "\r\n";
-  return "\n";
-}
-
 // Inserts whole lines at a line start `at`; at the end of a text whose last
 // line has no line ending, the ending goes before them instead, so that the
 // last line stays as it was and the text keeps ending the way it did.
@@ -83,6 +76,12 @@ void InsertProfileLines(std::string& text, std::size_t at, std::string_view line
 }
 
 }  // namespace
+
+std::string_view ProfileLineEnding(std::string_view text) {
+  std::size_t lineFeed = text.find('\n');
+  if (lineFeed != std::string_view::npos && lineFeed > 0 && text[lineFeed - 1] == '\r') return "\r\n";
+  return "\n";
+}
 
 std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key) {
@@ -112,6 +111,7 @@ ProfileSectionIndex::ProfileSectionIndex(std::string_view text, std::string_view
         return;
       }
       m_Found = SameNameIgnoringCase(line.Name, section);
+      m_Header = at;
       m_Begin = line.Next;
     } else if (line.Kind == LineKind::Entry && m_Found) {
       std::string key = ProfileNameKey(line.Name);
@@ -140,6 +140,11 @@ std::optional<ProfileValueSpan> ProfileSectionIndex::Find(std::string_view text,
     at = line.Next;
   }
   return std::nullopt;
+}
+
+std::optional<ProfileSectionSpan> ProfileSectionIndex::Span() const {
+  if (!m_Found) return std::nullopt;
+  return ProfileSectionSpan{m_Header, m_End};
 }
 
 std::string ProfileNameKey(std::string_view name) {
@@ -180,6 +185,8 @@ bool IsWritableProfileKey(std::string_view key) {
 std::string_view ProfileValueLine(std::string_view value) {
   return value.substr(0, std::min(value.size(), value.find_first_of(std::string_view("\r\n\0", 3))));
 }
+
+std::string_view ProfileValueAsRead(std::string_view value) { return TrimBlanks(ProfileValueLine(value)); }
 
 bool SetProfileValue(std::string& text, std::string_view section, std::string_view key, std::string_view value) {
   if (!IsWritableProfileSection(section) || !IsWritableProfileKey(key)) return false;

@@ -28,6 +28,14 @@ struct ProfileValueSpan {
 std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key);
 
+// Where the first section of one name lies in a text: its header line starts
+// at Header; its entries run to End, where the next header begins, or the
+// text's end.
+struct ProfileSectionSpan {
+  std::size_t Header;
+  std::size_t End;
+};
+
 // The entries of the first section of one name, gathered in one pass over a
 // text, so that many keys can be looked up without reading the whole text
 // again for each. Every lookup gives what FindProfileValue gives for the same
@@ -38,9 +46,12 @@ class ProfileSectionIndex {
   ProfileSectionIndex(std::string_view text, std::string_view section, std::size_t keyLimit = 4096);
   // `text` is the text the index was made from.
   std::optional<ProfileValueSpan> Find(std::string_view text, std::string_view key) const;
+  // Where the section lies; nothing when the text has none of its name.
+  std::optional<ProfileSectionSpan> Span() const;
 
  private:
   bool m_Found = false;
+  std::size_t m_Header = 0;  // where the section's header line starts
   std::size_t m_Begin = 0;  // the section's first line after its header
   std::size_t m_End = 0;    // where the next header begins, or the text's end
   bool m_HoldsEveryKey = true;
@@ -64,6 +75,13 @@ bool IsWritableProfileKey(std::string_view key);
 // The part of a value that goes into the file: the text up to its first CR or
 // LF, so that a value can never add lines of its own.
 std::string_view ProfileValueLine(std::string_view value);
+
+// The value that reading `key` gives after `value` has been written to it:
+// its line, without blanks at its ends.
+std::string_view ProfileValueAsRead(std::string_view value);
+
+// The line ending the text already uses (its first), LF for a text without one.
+std::string_view ProfileLineEnding(std::string_view text);
 
 // Sets `key` in `section` to `value` (cut by ProfileValueLine): the old value
 // is replaced in place, or the entry is added after the section's last entry,

@@ -436,6 +436,17 @@ BOOL SwapBuffers(HDC dc);
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName);
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+// Our own batch of writes to one profile file, so that a store of many keys
+// replaces the file once. While a batch of `fileName` is open,
+// WritePrivateProfileStringA checks its arguments and records the write
+// (TRUE when they are usable), and GetPrivateProfileStringA in this process
+// reads what was recorded. EndProfileWriteBatch then, under the directory's
+// lock, applies the writes in order to the file as it is at that moment,
+// exactly as single writes would have, and replaces it once, or not at all
+// when nothing changed; FALSE when that fails (nothing has changed then) or
+// no batch was open. Batches nest: the outermost end writes.
+BOOL BeginProfileWriteBatch(LPCSTR fileName);
+BOOL EndProfileWriteBatch(LPCSTR fileName);
 
 // Dialogs (platform/dialogs).
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);

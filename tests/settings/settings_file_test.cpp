@@ -1,6 +1,7 @@
 // The settings record through the real settings file: the text a store
 // writes, what a load makes of every kind of value text, and that nothing
 // else of the file is lost.
+#include "platform/win32/test_hooks.h"
 #include "platform/win32/win32.h"
 #include "scene/frame_composition.h"
 #include "scene/helix_types.h"
@@ -270,6 +271,57 @@ TEST_F(SettingsFileTest, StoreKeepsOtherSectionsUnknownKeysCommentsAndLineEnding
   EXPECT_EQ(ReadWholeFile(IniPath), expected);
   EXPECT_EQ(StoredValue("Rotation"), "0.000000");
   EXPECT_EQ(StoredValue("TextureFileName"), "default.bmp");
+}
+
+// A float as a store writes it.
+std::string FormatFloatForTest(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+  return text;
+}
+
+int g_TemporariesMade = 0;
+void CountTemporary(const char*) { ++g_TemporariesMade; }
+
+// A store writes the file once, however many of its keys change (a saver run
+// changes three; a first run adds twenty), and not at all when none does.
+TEST_F(SettingsFileTest, AStoreReplacesTheFileOnceOrNotAtAll) {
+  struct StoreCase {
+    const char* Behaviour;
+    void (*Change)();
+    int Temporaries;
+  };
+  const StoreCase cases[] = {
+      {"no file yet: twenty keys added", [] {}, 1},
+      {"nothing changed", [] {}, 0},
+      {"a saver run moved the three angles",
+       [] {
+         SaverSettings.Rotation += 1.0f;
+         SaverSettings.DeltaAngle += 0.25f;
+         SaverSettings.CameraAngle += 0.5f;
+       },
+       1},
+      {"every value changed", [] {
+         for (const SettingsKey& key : SettingsKeys) {
+           if (key.Kind == SettingKind::Int) *static_cast<int*>(key.Field) += 1;
+           if (key.Kind == SettingKind::Flag) *static_cast<bool*>(key.Field) = !*static_cast<bool*>(key.Field);
+         }
+       },
+       1},
+  };
+  ClearRecord();
+  LoadSettingsFromFile();
+  for (const StoreCase& c : cases) {
+    c.Change();
+    const std::string before = ReadWholeFile(IniPath);
+    g_TemporariesMade = 0;
+    TestHookProfileTemporaryCreated(CountTemporary);
+    StoreSettingsToFile();
+    TestHookProfileTemporaryCreated(nullptr);
+    EXPECT_EQ(g_TemporariesMade, c.Temporaries) << c.Behaviour;
+    EXPECT_EQ(ReadWholeFile(IniPath) != before, c.Temporaries == 1) << c.Behaviour;
+    EXPECT_EQ(StoredValue("Rotation"), FormatFloatForTest(SaverSettings.Rotation)) << c.Behaviour;
+  }
 }
 
 TEST_F(SettingsFileTest, AnglesHeldByASpeedOfZeroAreStoredAsTheRunFoundThem) {

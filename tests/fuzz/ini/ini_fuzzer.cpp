@@ -1,7 +1,8 @@
 // Feeds any file text and any write to the profile functions and checks what
 // must hold after every write: the written key reads back as written, every
 // other key reads as before, and no byte outside the written value changed;
-// and that a section's index finds what a search of the text finds.
+// and that a section's index finds what a search of the text finds; and
+// that a batch of writes leaves what the same writes to the whole text leave.
 // Then the settings are loaded from the text: no value text can make a
 // number of the record infinite or NaN.
 //
@@ -169,6 +170,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (suffix < common - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) ++suffix;
   std::size_t changed = before.size() - prefix - suffix;
   if (changed > (oldValue ? oldValue->size() : 0)) Fail("bytes outside the written value changed");
+
+  // A batch of writes around this one (another key of the section, this key
+  // again with another value, a key of another section, this key once more)
+  // leaves the bytes that SetProfileValue leaves applied to the whole text in
+  // turn, as single writes do.
+  {
+    struct BatchWrite {
+      std::string Section, Key, Value;
+    };
+    const std::string reversed(value.rbegin(), value.rend());
+    const BatchWrite batch[] = {{section, key, value},
+                                {section, key + "2", reversed},
+                                {section, key, reversed},
+                                {"Other", key, value},
+                                {section, key, value}};
+    std::ofstream(IniPath, std::ios::binary | std::ios::trunc)
+        .write(before.data(), static_cast<std::streamsize>(before.size()));
+    std::string wholeText = before;
+    BeginProfileWriteBatch("zorvane.ini");
+    for (const BatchWrite& w : batch) {
+      SetProfileValue(wholeText, w.Section, w.Key, w.Value);
+      WritePrivateProfileStringA(w.Section.c_str(), w.Key.c_str(), w.Value.c_str(), "zorvane.ini");
+    }
+    if (!EndProfileWriteBatch("zorvane.ini")) Fail("a batch to a writable file failed");
+    if (ReadFile() != wholeText) Fail("a batch left other bytes than the same writes to the whole text");
+  }
 
   // The settings load from the written file: every number stays finite.
   std::memset(&SaverSettings, 0, sizeof SaverSettings);
