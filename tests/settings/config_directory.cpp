@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 void ConfigDirectoryTest::SetUp() {
   const char* scratch = std::getenv("ZORVANE_SCRATCH");
   ASSERT_NE(scratch, nullptr) << "tests run through run-isolated.sh";
@@ -50,4 +53,12 @@ std::string ListDirectory(const std::string& path) {
   std::string list;
   for (const auto& name : names) list += (list.empty() ? "" : " ") + name;
   return list;
+}
+
+int RunInChild(const std::function<bool()>& body) {
+  pid_t child = fork();
+  if (child == 0) _exit(body() ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }

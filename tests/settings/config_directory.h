@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,3 +28,7 @@ void WriteWholeFile(const std::string& path, std::string_view text);
 
 // The names in a directory, sorted, without "." and "..".
 std::string ListDirectory(const std::string& path);
+
+// Runs `body` in a child process and gives its exit status: 0 for true, 1 for
+// false, 100 when the child did not end by itself.
+int RunInChild(const std::function<bool()>& body);

@@ -36,15 +36,6 @@ std::string ReadKey(const char* section, const char* key, const char* fileName =
   return buffer;
 }
 
-// Runs `body` in a child process and gives its exit status (0 for true).
-int RunInChild(const std::function<bool()>& body) {
-  pid_t child = fork();
-  if (child == 0) _exit(body() ? 0 : 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
 // The "nobody" account that an unprivileged child runs as, when the tests
 // run as root (root may write anywhere, so it cannot see a write refused).
 constexpr uid_t Nobody = 65534;

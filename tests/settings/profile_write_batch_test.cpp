@@ -241,15 +241,6 @@ TEST_F(ProfileWriteBatchTest, KeysAnotherProcessWritesDuringTheBatchAreKept) {
   EXPECT_EQ(ReadWholeFile(IniPath), "[ZorvaneSaver]\nRotation=2\nNumParticles=7\nCameraAngle=3\n[Dialog]\nWidth=300\n");
 }
 
-// Runs `body` in a child process and gives its exit status (0 for true).
-int RunInChild(const std::function<bool()>& body) {
-  pid_t child = fork();
-  if (child == 0) _exit(body() ? 0 : 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
 // A file-size limit (as a full disk or quota): the end reports FALSE and the
 // old file, or no file, is what stays, with no temporary file.
 TEST_F(ProfileWriteBatchTest, ABatchThatCannotBeWrittenChangesNothing) {
