@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # How a large settings file (100 MB of other sections and comments before
 # the saver's own section) weighs on the full-screen saver, against the
-# file of twenty keys alone that the saver writes: the time from the start to the
-# window on the screen (twenty keys read), from the closing key to the window
-# off the screen, and from the key to the end of the program (the settings
-# stored twice: when the window goes and at exit). Real executable, private
+# file of twenty keys alone that the saver writes, and against the 100 MB
+# without the saver's section (a first run: every key is added): the time
+# from the start to the window on the screen (twenty keys read), from the
+# closing key to the window off the screen, and from the key to the end of
+# the program (the settings stored twice: when the window goes and at exit). Real executable, private
 # Xvfb, configuration directory on the disk of the scratch space. Best of
 # ZORVANE_BENCH_ROUNDS (3) rounds. Usage: large_settings_file.sh BUILD_DIR
 set -eu
@@ -23,15 +24,18 @@ mkdir -p "$XDG_CONFIG_HOME"
 XDG_CONFIG_HOME="$ZORVANE_SCRATCH/fresh" "$saver" /x 2>/dev/null || true
 small="$ZORVANE_SCRATCH/small.ini"
 cp "$ZORVANE_SCRATCH/fresh/zorvane.ini" "$small"
-# 100 MiB of sections with a few keys and comments each, then the saver's section.
-{ awk 'BEGIN {
+# 100 MiB of sections with a few keys and comments each; the large file has
+# the saver's section after them.
+bare="$ZORVANE_SCRATCH/bare.ini"
+awk 'BEGIN {
   line = sprintf("%070d", 0)
   for (n = 0; size < 100 * 1048576; n++) {
     block = sprintf("[Section %d]\nName=value %d %s\n; a comment %s\nOther=%d\n\n", n, n, line, line, n)
     printf "%s", block
     size += length(block)
   }
-}'; cat "$small"; } >"$large"
+}' >"$bare"
+cat "$bare" "$small" >"$large"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
@@ -76,3 +80,4 @@ echo "settings file on $(stat -f -c %T "$XDG_CONFIG_HOME"), best of $rounds roun
 printf '%-28s %12s %14s %14s\n' "file" "start->shown" "key->off screen" "key->exit"
 measure "twenty keys ($(stat -c %s "$small") bytes)" "$small"
 measure "100 MB ($(stat -c %s "$large") bytes)" "$large"
+measure "100 MB, no saver's section" "$bare"

@@ -1,5 +1,5 @@
-// Times a whole StoreSettingsToFile (twenty profile writes, each an atomic
-// replace of the file with a flush to disk) and a whole LoadSettingsFromFile,
+// Times a whole StoreSettingsToFile (twenty profile writes in one batch: one
+// atomic replace of the file, flushed to disk, when anything changed) and a whole LoadSettingsFromFile,
 // in a configuration directory on the disk that holds this program (the
 // build tree), never on a memory file system. Prints the file system type.
 #include "scene/saver_settings.h"
