@@ -10,7 +10,9 @@
 // ending (its first line's, fixed once a line ending comes before the
 // header, which the blank first line carries) and for whether the section
 // ends the text without a line ending (then it ends m_Section too; a section
-// followed by a header ends with its line feed, in both texts).
+// followed by a header ends with its line feed, in both texts). A section
+// the text lacks is added after its last line, which m_Section then holds:
+// it has no section of the name either, and ends as the text does.
 
 namespace {
 
@@ -40,23 +42,24 @@ bool ProfileTextEdit::Set(std::string_view section, std::string_view key, std::s
     CloseSection();
     OpenSection(section);
   }
-  if (m_Open) return SetProfileValue(m_Section, section, key, value);
-  // No section of the name: it is added at the end of the whole text.
-  if (m_Own.data() != m_Base.data()) m_Own.assign(m_Base);
-  m_File = nullptr;
-  SetProfileValue(m_Own, section, key, value);
-  m_Base = m_Own;
-  return true;
+  return SetProfileValue(m_Section, section, key, value);
 }
 
 void ProfileTextEdit::OpenSection(std::string_view section) {
   std::optional<ProfileSectionSpan> span =
       m_File != nullptr ? m_File->Section(section).Span() : ProfileSectionIndex(m_Base, section, 0).Span();
-  if (!span) return;
   m_Open = true;
   m_SectionName = ProfileNameKey(section);
-  m_Begin = span->Header;
-  m_End = span->End;
+  if (span) {
+    m_Begin = span->Header;
+    m_End = span->End;
+  } else {
+    // The section is added at the end of the text, after the last line, which
+    // may lack its line ending: that line is held too.
+    std::size_t lastLineFeed = m_Base.rfind('\n');
+    m_Begin = lastLineFeed == std::string_view::npos ? 0 : lastLineFeed + 1;
+    m_End = m_Base.size();
+  }
   m_Section.clear();
   if (m_Begin > 0) m_Section = ProfileLineEnding(m_Base);
   m_Lead = m_Section.size();

@@ -37,9 +37,10 @@ class ProfileTextEdit {
   std::string m_Own;                  // m_Base once a closed section changed it
 
   // The open section: the bytes [m_Begin, m_End) of m_Base (its header line
-  // and entries), held as m_Section after m_Lead bytes of a blank line that
-  // gives m_Section the base's line ending when the section does not start
-  // the text.
+  // and entries, or the text's last line where a missing section is to be
+  // added), held as m_Section after m_Lead bytes of a blank line that gives
+  // m_Section the base's line ending when the section does not start the
+  // text.
   bool m_Open = false;
   std::string m_SectionName;  // as ProfileNameKey gives it
   std::size_t m_Begin = 0;
