@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -369,58 +369,51 @@ TEST_F(ProfileFileTest, WriteRemovesTheTemporaryFilesOfKilledWritersOnly) {
   ASSERT_NE(killed1, killed2);
   const std::string ours = ".zorvane.ini.zorvane-temporary-";
   FileLockHolder live(ConfigDir + "/" + ours + "L1veAa");
-  std::vector<std::string> kept = {".other.ini.abcdef", ".zorvane.ini.2024ab", ".zorvane.ini.OLD001",
-                                   ".zorvane.ini.backup", ".zorvane.ini.bak", ".zorvane.ini.Kd83Js",
-                                   "zorvane.ini.abcdef", ours + "abc1234", ours + "ab-def"};
+  // Files of the user's, some with names of our naming before, and names
+  // that are not quite ours.
+  const std::vector<std::string> usersFiles = {".other.ini.abcdef",   ".zorvane.ini.2024ab", ".zorvane.ini.OLD001",
+                                               ".zorvane.ini.backup", ".zorvane.ini.bak",    ".zorvane.ini.Kd83Js",
+                                               "zorvane.ini.abcdef",  ours + "abc1234",      ours + "ab-def"};
+  for (const std::string& name : usersFiles) WriteWholeFile(ConfigDir + "/" + name, "mine");
+  std::vector<std::string> kept = usersFiles;
   {
-    // An old-style temporary file of a writer killed before this naming.
+    // A temporary file of the naming before, of a writer killed then.
     FileLockHolder killedBefore(ConfigDir + "/.zorvane.ini.000000");
   }
   kept.push_back(".zorvane.ini.000000");
-  for (const std::string& name : kept) {
-    if (name != ".zorvane.ini.000000") WriteWholeFile(ConfigDir + "/" + name, "mine");
-  }
+  // Our name on what no writer of ours makes: a directory, a link, a file
+  // with a second name elsewhere, another account's file.
   std::filesystem::create_directory(ConfigDir + "/" + ours + "D1rect");
   WriteWholeFile(ScratchDir + "/elsewhere", "linked");
   std::filesystem::create_symlink(ScratchDir + "/elsewhere", ConfigDir + "/" + ours + "Link00");
-  // A second name for the file: it is somebody's, whatever its name.
   WriteWholeFile(ScratchDir + "/hard", "hard");
   ASSERT_EQ(link((ScratchDir + "/hard").c_str(), (ConfigDir + "/" + ours + "Hard00").c_str()), 0);
-  std::vector<std::string> alsoKept = {ours + "D1rect", ours + "Link00", ours + "Hard00"};
+  kept.insert(kept.end(), {ours + "D1rect", ours + "Link00", ours + "Hard00", "zorvane.ini"});
   if (geteuid() == 0) {
-    // Another account's file, in a folder that root writes to.
     WriteWholeFile(ConfigDir + "/" + ours + "Other0", "nobody's");
     ASSERT_EQ(chown((ConfigDir + "/" + ours + "Other0").c_str(), Nobody, Nobody), 0);
-    alsoKept.push_back(ours + "Other0");
+    kept.push_back(ours + "Other0");
   }
-  auto sortedList = [](std::vector<std::string> names) {
+  auto listOf = [](std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : " ") + name;
     return list;
   };
-  std::vector<std::string> everyKept = kept;
-  everyKept.insert(everyKept.end(), alsoKept.begin(), alsoKept.end());
-  everyKept.push_back("zorvane.ini");
 
-  std::vector<std::string> withLive = everyKept;
-  withLive.push_back(ours + "L1veAa");
+  std::vector<std::string> keptWithLive = kept;
+  keptWithLive.push_back(ours + "L1veAa");
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", Ini));
   EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=2\n");
-  EXPECT_EQ(ListDirectory(ConfigDir), sortedList(withLive)) << "the killed writers' files " << killed1 << " and "
-                                                            << killed2 << " go, the rest stays";
+  EXPECT_EQ(ListDirectory(ConfigDir), listOf(keptWithLive))
+      << "the killed writers' files " << killed1 << " and " << killed2 << " go, the rest stays";
   EXPECT_EQ(ReadWholeFile(ScratchDir + "/elsewhere"), "linked");
   EXPECT_EQ(ReadWholeFile(ScratchDir + "/hard"), "hard");
 
   live.Kill();
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "3", Ini));
-  EXPECT_EQ(ListDirectory(ConfigDir), sortedList(everyKept))
-      << "once its writer is gone, the held temporary file goes too";
-  for (const std::string& name : kept) {
-    if (name != ".zorvane.ini.000000") {
-      EXPECT_EQ(ReadWholeFile(ConfigDir + "/" + name), "mine") << name;
-    }
-  }
+  EXPECT_EQ(ListDirectory(ConfigDir), listOf(kept)) << "once its writer is gone, the held temporary file goes too";
+  for (const std::string& name : usersFiles) EXPECT_EQ(ReadWholeFile(ConfigDir + "/" + name), "mine") << name;
 }
 
 // What happens to a writer's temporary file between its creation and its

@@ -221,8 +221,7 @@ TEST_F(ProfileWriteBatchTest, KeysAnotherProcessWritesDuringTheBatchAreKept) {
   pid_t other = fork();
   if (other == 0) {
     char byte;
-    bool written = read(go[0], &byte, 1) == 1 &&
-                   WritePrivateProfileStringA("ZorvaneSaver", "NumParticles", "7", Ini) &&
+    bool written = read(go[0], &byte, 1) == 1 && WritePrivateProfileStringA("ZorvaneSaver", "NumParticles", "7", Ini) &&
                    WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "other's", Ini) &&
                    WritePrivateProfileStringA("Dialog", "Width", "300", Ini);
     _exit(written ? 0 : 1);

@@ -301,7 +301,8 @@ TEST_F(SettingsFileTest, AStoreReplacesTheFileOnceOrNotAtAll) {
          SaverSettings.CameraAngle += 0.5f;
        },
        1},
-      {"every value changed", [] {
+      {"every value changed",
+       [] {
          for (const SettingsKey& key : SettingsKeys) {
            if (key.Kind == SettingKind::Int) *static_cast<int*>(key.Field) += 1;
            if (key.Kind == SettingKind::Flag) *static_cast<bool*>(key.Field) = !*static_cast<bool*>(key.Field);
