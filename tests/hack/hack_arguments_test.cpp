@@ -246,11 +246,11 @@ TEST(HackArguments, HandsTheStandardOptionsOverAfterTheSettings) {
 
 // Every setting of the dialog has its option, and every option its own key.
 TEST(HackArguments, HasOneOptionForEachOfTheTwentySettings) {
-  ASSERT_EQ(HackSettingOptionCount, 20);
-  for (int i = 0; i < HackSettingOptionCount; ++i) {
-    for (int j = i + 1; j < HackSettingOptionCount; ++j) {
-      EXPECT_STRNE(HackSettingOptions[i].Key, HackSettingOptions[j].Key);
-      EXPECT_STRNE(HackSettingOptions[i].Name, HackSettingOptions[j].Name);
+  ASSERT_EQ(SettingOptionCount, 20);
+  for (int i = 0; i < SettingOptionCount; ++i) {
+    for (int j = i + 1; j < SettingOptionCount; ++j) {
+      EXPECT_STRNE(SettingOptions[i].Key, SettingOptions[j].Key);
+      EXPECT_STRNE(SettingOptions[i].Name, SettingOptions[j].Name);
     }
   }
 }
