@@ -31,23 +31,6 @@ bool IsWholeNumberText(std::string_view text) {
   return true;
 }
 
-// A value for a message on one line: control bytes and DEL as %XX.
-std::string Shown(std::string_view text) {
-  static const char Hex[] = "0123456789ABCDEF";
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      shown += '%';
-      shown += Hex[byte >> 4];
-      shown += Hex[byte & 0x0F];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 // The shortest text that reads back as the float.
 std::string FloatText(float number) {
   char digits[32];
@@ -133,13 +116,29 @@ std::string PathRefusal(const std::string& name, std::string_view path) {
          " bytes that the settings file keeps as given: " + fault;
 }
 
+std::string EncodeHandOverValue(std::string_view value) {
+  static const char Hex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F || c == '%') {
+      encoded += '%';
+      encoded += Hex[byte >> 4];
+      encoded += Hex[byte & 0x0F];
+    } else {
+      encoded += c;
+    }
+  }
+  return encoded;
+}
+
 bool CheckSettingText(const SettingOption& option, std::string_view text, std::string* error) {
   const std::string key = option.Key;
   if (option.Kind == SettingValueKind::File) {
     *error = PathRefusal(key, text);
     return error->empty();
   }
-  const std::string word = key + "=" + Shown(text);
+  const std::string word = key + "=" + EncodeHandOverValue(text);
   // The range as the file holds it: the camera angle's in radians.
   const float lowRadians = DegreesToFileRadians(option.Low);
   const float highRadians = DegreesToFileRadians(option.High);
@@ -151,8 +150,8 @@ bool CheckSettingText(const SettingOption& option, std::string_view text, std::s
   const bool whole = option.Kind == SettingValueKind::Switch || option.Kind == SettingValueKind::Integer;
   if (text.find('\0') != std::string_view::npos || (whole && !IsWholeNumberText(text)) ||
       !ParseSettingNumber(copy.c_str(), &number)) {
-    *error =
-        key + " takes " + (whole ? "a whole number" : "a number") + " from " + range + ", not \"" + Shown(text) + "\"";
+    *error = key + " takes " + (whole ? "a whole number" : "a number") + " from " + range + ", not \"" +
+             EncodeHandOverValue(text) + "\"";
     return false;
   }
   bool inRange = number >= option.Low && number <= option.High;

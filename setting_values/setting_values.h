@@ -58,11 +58,17 @@ std::string SettingRangeText(const SettingOption& option);
 // bytes, DEL, any UTF-8) is kept.
 std::string PathRefusal(const std::string& name, std::string_view path);
 
+// Writes a value's blanks, control bytes, DEL and per cent signs as %XX, as
+// zorvane-hack hands values over, so that the value stays one word when the
+// saver's command line is joined with blanks (and one line in a message).
+std::string EncodeHandOverValue(std::string_view value);
+
 // Checks a value in the settings file's own text, as the saver is handed it:
 // a switch 0 or 1, a whole number as decimal digits, a number as
 // ParseSettingNumber reads it, each within its range (the camera angle's in
 // radians, as the file holds it), a path by PathRefusal. False, with a reason
-// that names the key and its range in *error, for any other.
+// that names the key and its range in *error (the value as handed over), for
+// any other.
 bool CheckSettingText(const SettingOption& option, std::string_view text, std::string* error);
 
 // Checks a --delay in microseconds as decimal digits, 0 to LongestFrameDelay.

@@ -20,22 +20,6 @@ const SettingOption* FindHackSettingOption(const char* name, bool* value) {
   return nullptr;
 }
 
-std::string EncodeHandOverValue(const std::string& value) {
-  static const char Hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F || c == '%') {
-      encoded += '%';
-      encoded += Hex[byte >> 4];
-      encoded += Hex[byte & 0x0F];
-    } else {
-      encoded += c;
-    }
-  }
-  return encoded;
-}
-
 bool MakeSettingWord(const SettingOption& option, const char* text, bool switchValue, std::string* word,
                      std::string* error) {
   const std::string name = std::string("--") + option.Name;

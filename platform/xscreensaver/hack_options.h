@@ -20,8 +20,3 @@ const SettingOption* FindHackSettingOption(const char* name, bool* value);
 // (PathFault).
 bool MakeSettingWord(const SettingOption& option, const char* text, bool switchValue, std::string* word,
                      std::string* error);
-
-// Writes a value's blanks, control bytes, DEL and per cent signs as %XX, so
-// the value stays one word when the saver's command line is joined with
-// blanks.
-std::string EncodeHandOverValue(const std::string& value);
