@@ -39,6 +39,32 @@ class PreviewWords : public ConfigDirectoryTest {
   std::string Refusal;
 };
 
+// Whether the record holds what `before` held, field by field through the
+// key table (the record has padding, which a comparison of its bytes reads).
+bool RecordIsAsBefore(const SaverSettingsRecord& before) {
+  for (const SettingsKey& key : SettingsKeys) {
+    const auto offset =
+        static_cast<std::size_t>(static_cast<const char*>(key.Field) - reinterpret_cast<const char*>(&SaverSettings));
+    const char* now = static_cast<const char*>(key.Field);
+    const char* then = reinterpret_cast<const char*>(&before) + offset;
+    switch (key.Kind) {
+      case SettingKind::Float:
+        if (*reinterpret_cast<const float*>(now) != *reinterpret_cast<const float*>(then)) return false;
+        break;
+      case SettingKind::Int:
+        if (*reinterpret_cast<const int*>(now) != *reinterpret_cast<const int*>(then)) return false;
+        break;
+      case SettingKind::Flag:
+        if (*reinterpret_cast<const bool*>(now) != *reinterpret_cast<const bool*>(then)) return false;
+        break;
+      case SettingKind::Path:
+        if (std::strcmp(now, then) != 0) return false;
+        break;
+    }
+  }
+  return true;
+}
+
 // A whole settings file as the saver writes one, with CR LF endings and a
 // section and key of someone else's.
 const std::string StoredFile =
@@ -184,7 +210,7 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
     EXPECT_NE(Refusal.find(c.reason), std::string::npos) << c.words << " says: " << Refusal;
     EXPECT_EQ(Refusal.find('\n'), std::string::npos) << c.words << ": one line";
     EXPECT_EQ(file, StoredFile) << c.words << ": nothing of the words is stored";
-    EXPECT_EQ(std::memcmp(&SaverSettings, &record, sizeof record), 0) << c.words << ": the record is as it was";
+    EXPECT_TRUE(RecordIsAsBefore(record)) << c.words << ": the record is as it was";
     EXPECT_FALSE(FrameRateOverlayShown) << c.words;
     EXPECT_EQ(PreviewFrameInterval(), interval) << c.words;
   }
