@@ -3,8 +3,11 @@
 // against it. zorvane-hack checks its options here before it hands them to
 // the saver, and the saver checks the words it is handed the same way, so
 // the settings file gets no value that either would refuse. It builds on the
-// C++ library alone: the hack is a program on Xlib that includes nothing of
-// the settings code.
+// C++ library and two headers of win32/ (MAX_PATH, the comparison of names)
+// and links nothing else: the hack is a program on Xlib that includes
+// nothing of the settings code. The degrees-to-radians factor is the
+// scene's, repeated here for that reason (a test of the preview's words
+// compares the two).
 #pragma once
 
 #include <string>
