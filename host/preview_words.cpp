@@ -1,7 +1,7 @@
 #include "host/preview_words.h"
 
 #include "scene/frame_rate_overlay.h"
-#include "setting_values/setting_values.h"
+#include "settings/setting_values.h"
 #include "settings/settings_file.h"
 
 #include <cstring>

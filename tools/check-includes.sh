@@ -16,12 +16,11 @@
 # - Above the layer: scene/ includes nothing of the subsystems above it, and
 #   the framework's one include from the host is its close rules
 #   (framework/screen_saver_wnd.cpp, "host/close_rules.h").
-# - The values each setting takes (setting_values/) are included by the two
-#   programs that check words against them and by nothing else: the hack's
-#   folder (platform/xscreensaver/) and the preview's words
-#   (host/preview_words.cpp). Of the project it includes its own folder and
-#   the interface of win32/ alone, so the hack still includes nothing of the
-#   settings code.
+# - The one include of platform/ from above it: zorvane-hack (its folder,
+#   platform/xscreensaver/) checks its options against the values each
+#   setting takes, settings/setting_values.h, which includes its own header
+#   and the interface of win32/ alone, so the hack still includes nothing
+#   else of the settings.
 set -eu
 tree=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$tree"
@@ -69,10 +68,6 @@ for folder in scene settings framework host resources; do
       '"platform/'*)
         fail "$file" "$line" "$name" "above platform/, only its win32/, mfc/ and bitmap/ may be included"
         ;;
-      '"setting_values/'*)
-        [ "$file" = host/preview_words.cpp ] ||
-          fail "$file" "$line" "$name" "above platform/, only the preview's words (host/preview_words.cpp) check against the settings' values"
-        ;;
       '"settings/'* | '"framework/'* | '"host/'*)
         if [ "$folder" = scene ]; then
           fail "$file" "$line" "$name" "the scene builds on nothing above it"
@@ -87,16 +82,19 @@ done
 
 # The layer.
 while IFS=$'\t' read -r file line name; do
+  part=${file#platform/}
+  part=${part%%/*}
   case "$name" in
+    '"settings/setting_values.h"')
+      [ "$part" = xscreensaver ] ||
+        fail "$file" "$line" "$name" "of platform/, only zorvane-hack (xscreensaver/) checks against the settings' values"
+      continue
+      ;;
     '"scene/'* | '"settings/'* | '"framework/'* | '"host/'* | '"resources/'*)
       fail "$file" "$line" "$name" "platform/ includes nothing of the folders above it"
       continue
       ;;
   esac
-  part=${file#platform/}
-  part=${part%%/*}
-  [[ $name == '"setting_values/'* ]] && [ "$part" != xscreensaver ] &&
-    fail "$file" "$line" "$name" "of platform/, only zorvane-hack (xscreensaver/) checks against the settings' values"
   case "$part" in
     x11)
       [[ $name == '"platform/dialogs/'* ]] &&
@@ -115,14 +113,14 @@ while IFS=$'\t' read -r file line name; do
   esac
 done < <(includes_of platform)
 
-# The values each setting takes.
+# The values each setting takes, which the hack links.
 while IFS=$'\t' read -r file line name; do
+  case "$file" in settings/setting_values.*) ;; *) continue ;; esac
   case "$name" in
-    '"setting_values/'* | '"platform/win32/'* | '<'*) is_window_system_header "$name" &&
-      fail "$file" "$line" "$name" "setting_values/ includes no X11, GLX or FLTK header" ;;
-    *) fail "$file" "$line" "$name" "setting_values/ includes its own folder and win32/ alone: the hack links it" ;;
+    '"settings/setting_values.h"' | '"platform/win32/'* | '<'*) ;;
+    *) fail "$file" "$line" "$name" "settings/setting_values includes its own header and win32/ alone: the hack links it" ;;
   esac
-done < <(includes_of setting_values)
+done < <(includes_of settings)
 
 if [ "$failures" -gt 0 ]; then
   echo "check-includes: $failures wrong-way includes (the rules: platform/README.md)" >&2

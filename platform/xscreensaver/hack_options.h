@@ -5,7 +5,7 @@
 // angles and the count, file choosers for the two bitmaps).
 #pragma once
 
-#include "setting_values/setting_values.h"
+#include "settings/setting_values.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "platform/xscreensaver/hack_arguments.h"
 #include "scene/frame_rate_overlay.h"
 #include "scene/saver_settings.h"
-#include "setting_values/setting_values.h"
+#include "settings/setting_values.h"
 #include "settings/settings_file.h"
 #include "tests/settings/config_directory.h"
 

@@ -5,7 +5,7 @@
 // the settings file gets no value that either would refuse. It builds on the
 // C++ library and two headers of win32/ (MAX_PATH, the comparison of names)
 // and links nothing else: the hack is a program on Xlib that includes
-// nothing of the settings code. The degrees-to-radians factor is the
+// nothing else of the settings code. The degrees-to-radians factor is the
 // scene's, repeated here for that reason (a test of the preview's words
 // compares the two).
 #pragma once

@@ -1,4 +1,4 @@
-#include "setting_values/setting_values.h"
+#include "settings/setting_values.h"
 
 #include "platform/win32/name_compare.h"
 #include "platform/win32/win32.h"
