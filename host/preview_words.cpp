@@ -1,10 +1,12 @@
 #include "host/preview_words.h"
 
 #include "scene/frame_rate_overlay.h"
-#include "settings/number_text.h"
+#include "settings/setting_values.h"
 #include "settings/settings_file.h"
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -20,11 +22,11 @@ int HexDigitValue(char c) {
   return -1;
 }
 
-// Copies the value text [begin, end) into buffer with every %XX decoded (a
-// per cent sign without two hex digits stays as it is); cut to fit.
-void DecodeValue(const char* begin, const char* end, char* buffer, std::size_t size) {
-  std::size_t length = 0;
-  for (const char* p = begin; p < end && length + 1 < size; ++p) {
+// The text [begin, end) with every %XX decoded (a per cent sign without two
+// hex digits stays as it is), whole: its length is checked, not cut.
+std::string DecodeValue(const char* begin, const char* end) {
+  std::string decoded;
+  for (const char* p = begin; p < end; ++p) {
     char c = *p;
     if (c == '%' && end - p >= 3) {
       const int high = HexDigitValue(p[1]);
@@ -34,9 +36,9 @@ void DecodeValue(const char* begin, const char* end, char* buffer, std::size_t s
         p += 2;
       }
     }
-    buffer[length++] = c;
+    decoded += c;
   }
-  buffer[length] = '\0';
+  return decoded;
 }
 
 bool WordIs(const char* begin, const char* end, const char* word) {
@@ -44,12 +46,21 @@ bool WordIs(const char* begin, const char* end, const char* word) {
   return static_cast<std::size_t>(end - begin) == length && std::memcmp(begin, word, length) == 0;
 }
 
+struct SettingWord {
+  const char* Key;
+  std::string Value;
+};
+
 }  // namespace
 
-void TakeWordsAfterPreviewId(const char* id) {
+bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
+  const std::string delayRefusal = "--delay takes microseconds from 0 to " + std::to_string(LongestFrameDelay);
   const char* p = id;
   while (*p >= '0' && *p <= '9') ++p;
-  bool settingTaken = false;
+  std::vector<SettingWord> settings;
+  bool fps = false;
+  bool delayGiven = false;
+  long delay = 0;
   bool delayFollows = false;
   while (*p != '\0') {
     while (*p != '\0' && IsWordEnd(*p)) ++p;
@@ -58,25 +69,36 @@ void TakeWordsAfterPreviewId(const char* id) {
     if (begin == p) break;
     if (delayFollows) {
       delayFollows = false;
-      char text[16];
-      DecodeValue(begin, p, text, sizeof text);
-      int microseconds = 0;
-      if (ScanInteger(text, microseconds) && microseconds >= 0) g_PreviewFrameInterval = static_cast<DWORD>(microseconds);
+      if (!CheckFrameDelayText(DecodeValue(begin, p), &delay)) {
+        *error = delayRefusal;
+        return false;
+      }
+      delayGiven = true;
     } else if (WordIs(begin, p, "--fps")) {
-      FrameRateOverlayShown = true;
+      fps = true;
     } else if (WordIs(begin, p, "--delay")) {
       delayFollows = true;
     } else if (const char* equals = static_cast<const char*>(std::memchr(begin, '=', p - begin))) {
-      char key[64];
-      char value[MAX_PATH];
-      DecodeValue(begin, equals, key, sizeof key);
-      DecodeValue(equals + 1, p, value, sizeof value);
-      settingTaken = ApplySettingText(key, value) || settingTaken;
+      const SettingOption* option = FindSettingOptionByKey(DecodeValue(begin, equals));
+      if (option == nullptr) continue;
+      std::string value = DecodeValue(equals + 1, p);
+      if (!CheckSettingText(*option, value, error)) return false;
+      settings.push_back({option->Key, std::move(value)});
     }
   }
+  if (delayFollows) {
+    *error = delayRefusal;
+    return false;
+  }
+
+  // Every word passed: only now does any of them take effect.
+  for (const SettingWord& setting : settings) ApplySettingText(setting.Key, setting.Value.c_str());
+  if (fps) FrameRateOverlayShown = true;
+  if (delayGiven) g_PreviewFrameInterval = static_cast<DWORD>(delay);
   // Every key is written, but the profile functions skip a value the file
   // holds already: only what the words changed reaches the file.
-  if (settingTaken) StoreSettingsToFile();
+  if (!settings.empty()) StoreSettingsToFile();
+  return true;
 }
 
 DWORD PreviewFrameInterval() { return g_PreviewFrameInterval; }

@@ -8,6 +8,9 @@
 #include "host/saver_host_state.h"
 #include "host/usage.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 // True for a handle that is given and names a window.
@@ -51,7 +54,13 @@ int RunMode(const char* tail) {
         const char* id = SkipSpaces(p + 1);
         HWND parent = ParseWindowHandle(id);
         if (!NamesWindow(parent)) return -1;
-        TakeWordsAfterPreviewId(id);
+        // Words the saver cannot run with end the mode before its window is
+        // made, with the code of every other refusal.
+        std::string refusal;
+        if (!TakeWordsAfterPreviewId(id, &refusal)) {
+          std::fprintf(stderr, "zorvane: %s\n", refusal.c_str());
+          return -1;
+        }
         return RunSaver(parent);
       }
       case 'A':

@@ -16,6 +16,11 @@
 # - Above the layer: scene/ includes nothing of the subsystems above it, and
 #   the framework's one include from the host is its close rules
 #   (framework/screen_saver_wnd.cpp, "host/close_rules.h").
+# - The one include of platform/ from above it: zorvane-hack (its folder,
+#   platform/xscreensaver/) checks its options against the values each
+#   setting takes, settings/setting_values.h, which includes its own header
+#   and the interface of win32/ alone, so the hack still includes nothing
+#   else of the settings.
 set -eu
 tree=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$tree"
@@ -77,14 +82,19 @@ done
 
 # The layer.
 while IFS=$'\t' read -r file line name; do
+  part=${file#platform/}
+  part=${part%%/*}
   case "$name" in
+    '"settings/setting_values.h"')
+      [ "$part" = xscreensaver ] ||
+        fail "$file" "$line" "$name" "of platform/, only zorvane-hack (xscreensaver/) checks against the settings' values"
+      continue
+      ;;
     '"scene/'* | '"settings/'* | '"framework/'* | '"host/'* | '"resources/'*)
       fail "$file" "$line" "$name" "platform/ includes nothing of the folders above it"
       continue
       ;;
   esac
-  part=${file#platform/}
-  part=${part%%/*}
   case "$part" in
     x11)
       [[ $name == '"platform/dialogs/'* ]] &&
@@ -102,6 +112,15 @@ while IFS=$'\t' read -r file line name; do
       ;;
   esac
 done < <(includes_of platform)
+
+# The values each setting takes, which the hack links.
+while IFS=$'\t' read -r file line name; do
+  case "$file" in settings/setting_values.*) ;; *) continue ;; esac
+  case "$name" in
+    '"settings/setting_values.h"' | '"platform/win32/'* | '<'*) ;;
+    *) fail "$file" "$line" "$name" "settings/setting_values includes its own header and win32/ alone: the hack links it" ;;
+  esac
+done < <(includes_of settings)
 
 if [ "$failures" -gt 0 ]; then
   echo "check-includes: $failures wrong-way includes (the rules: platform/README.md)" >&2

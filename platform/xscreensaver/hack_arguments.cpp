@@ -22,16 +22,16 @@ const char* TakeValue(int argc, const char* const* argv, int* i) {
 }
 
 // What the usage shows of a setting's option and its value.
-std::string UsageWords(const HackSettingOption& option) {
+std::string UsageWords(const SettingOption& option) {
   switch (option.Kind) {
-    case HackOptionKind::Switch:
+    case SettingValueKind::Switch:
       return std::string("--[no-]") + option.Name;
-    case HackOptionKind::Integer:
+    case SettingValueKind::Integer:
       return std::string("--") + option.Name + " N";
-    case HackOptionKind::Real:
-    case HackOptionKind::Degrees:
+    case SettingValueKind::Real:
+    case SettingValueKind::Degrees:
       return std::string("--") + option.Name + " X";
-    case HackOptionKind::File:
+    case SettingValueKind::File:
       return std::string("--") + option.Name + " FILE";
   }
   return option.Name;
@@ -53,13 +53,11 @@ void WriteHackUsage(std::FILE* stream) {
              "SETTINGS, each written into the settings file before the saver starts\n"
              "(angles in degrees; what is not given stays as the file has it):\n",
              stream);
-  for (int i = 0; i < HackSettingOptionCount; ++i) {
-    const HackSettingOption& option = HackSettingOptions[i];
+  for (int i = 0; i < SettingOptionCount; ++i) {
+    const SettingOption& option = SettingOptions[i];
     std::string help = option.Help;
-    if (option.Kind != HackOptionKind::Switch && option.Kind != HackOptionKind::File) {
-      char range[64];
-      std::snprintf(range, sizeof range, " (%.10g to %.10g)", option.Low, option.High);
-      help += range;
+    if (option.Kind != SettingValueKind::Switch && option.Kind != SettingValueKind::File) {
+      help += " (" + SettingRangeText(option) + ")";
     }
     std::fprintf(stream, "  %-28s %s\n", UsageWords(option).c_str(), help.c_str());
   }
@@ -134,21 +132,21 @@ bool ParseHackArguments(int argc, const char* const* argv, const char* managerWi
     } else if (std::strcmp(name, "delay") == 0) {
       const char* value = TakeValue(argc, argv, &i);
       double number = 0;
-      if (value == nullptr || !ParseHackNumber(value, &number) || number != std::floor(number) || number < 0 ||
-          number > LongestHackDelay) {
-        *error = std::string(word) + " takes microseconds from 0 to " + std::to_string(LongestHackDelay);
+      if (value == nullptr || !ParseSettingNumber(value, &number) || number != std::floor(number) || number < 0 ||
+          number > LongestFrameDelay) {
+        *error = std::string(word) + " takes microseconds from 0 to " + std::to_string(LongestFrameDelay);
         return false;
       }
       delay = static_cast<long>(number);
     } else {
       bool switchValue = false;
-      const HackSettingOption* option = FindHackSettingOption(name, &switchValue);
+      const SettingOption* option = FindHackSettingOption(name, &switchValue);
       if (option == nullptr) {
         *error = std::string(word) + " is not an option of zorvane-hack";
         return false;
       }
       const char* value = "";
-      if (option->Kind != HackOptionKind::Switch) {
+      if (option->Kind != SettingValueKind::Switch) {
         value = TakeValue(argc, argv, &i);
         if (value == nullptr) {
           *error = std::string(word) + " takes a value";

@@ -21,10 +21,6 @@ struct HackRequest {
   std::vector<std::string> SaverWords;
 };
 
-// The longest delay between frames the hack takes, in microseconds: the end
-// of the settings pane's slider.
-constexpr long LongestHackDelay = 100000;
-
 // Writes the usage: the version, the words for the window, the standard
 // options and one line for every setting's option.
 void WriteHackUsage(std::FILE* stream);
@@ -41,7 +37,7 @@ bool AsksForHelp(int argc, const char* const* argv);
 //   With none of them: the manager's window when XSCREENSAVER_WINDOW is
 //   set (xsecurelock's way), else a window of the hack's own.
 // - the standard options: --fps and --no-fps, --delay N (microseconds, 0 to
-//   LongestHackDelay); the later word wins.
+//   LongestFrameDelay (setting_values.h)); the later word wins.
 // - a setting's option (hack_options.h), each given one becoming a word for
 //   the saver.
 // False, with a reason in *error, for any other word, a missing or malformed

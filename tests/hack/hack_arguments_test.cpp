@@ -106,6 +106,13 @@ TEST(HackArguments, RefusesWordsItDoesNotTake) {
       {"--animate-rotation", "1"},
       {"--texture"},
       {"--texture", ""},
+      // Paths the settings file would not keep as given: it drops blanks
+      // and tabs at a value's ends and ends a value at a line break.
+      {"--texture", "  blanks.bmp  "},
+      {"--texture", "spot.bmp\t"},
+      {"--texture", "cut\nhere.bmp"},
+      {"--alpha-texture", "\nalpha.bmp"},
+      {"--texture", "carriage\r"},
       {"--delay"},
       {"--delay", "fast"},
       {"--delay", "1.5"},
@@ -197,6 +204,7 @@ TEST(HackArguments, HandsEachSettingOverInTheSettingsFileText) {
       {{"--alpha-texture", "/home/u/My Pictures/50%\talpha.bmp"},
        {"AlphaTextureFileName=/home/u/My%20Pictures/50%25%09alpha.bmp"}},
       {{"--texture", "/tmp/caf\xc3\xa9=1.bmp"}, {"TextureFileName=/tmp/caf\xc3\xa9=1.bmp"}},
+      {{"--texture", "a\001b\177c"}, {"TextureFileName=a%01b%7Fc"}},
       // In the order given; the saver applies them in order, so the later wins.
       {{"--count", "10", "--no-lighting", "--count", "20"}, {"NumParticles=10", "UseLighting=0", "NumParticles=20"}},
       {{"--root"}, {}},
@@ -246,11 +254,11 @@ TEST(HackArguments, HandsTheStandardOptionsOverAfterTheSettings) {
 
 // Every setting of the dialog has its option, and every option its own key.
 TEST(HackArguments, HasOneOptionForEachOfTheTwentySettings) {
-  ASSERT_EQ(HackSettingOptionCount, 20);
-  for (int i = 0; i < HackSettingOptionCount; ++i) {
-    for (int j = i + 1; j < HackSettingOptionCount; ++j) {
-      EXPECT_STRNE(HackSettingOptions[i].Key, HackSettingOptions[j].Key);
-      EXPECT_STRNE(HackSettingOptions[i].Name, HackSettingOptions[j].Name);
+  ASSERT_EQ(SettingOptionCount, 20);
+  for (int i = 0; i < SettingOptionCount; ++i) {
+    for (int j = i + 1; j < SettingOptionCount; ++j) {
+      EXPECT_STRNE(SettingOptions[i].Key, SettingOptions[j].Key);
+      EXPECT_STRNE(SettingOptions[i].Name, SettingOptions[j].Name);
     }
   }
 }

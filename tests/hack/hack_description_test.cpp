@@ -218,8 +218,8 @@ TEST(HackDescription, RealNumbersAreSlidersWithAFractionalEnd) {
     const std::string arg = control.Attribute("arg");
     const std::string name = arg.substr(2, arg.find(' ') - 2);
     bool value = false;
-    const HackSettingOption* option = FindHackSettingOption(name.c_str(), &value);
-    if (option == nullptr || option->Kind != HackOptionKind::Real) continue;
+    const SettingOption* option = FindHackSettingOption(name.c_str(), &value);
+    if (option == nullptr || option->Kind != SettingValueKind::Real) continue;
     EXPECT_EQ(control.Attribute("type"), "slider") << arg;
     const double low = std::stod(control.Attribute("low"));
     const double high = std::stod(control.Attribute("high"));

@@ -1,17 +1,22 @@
 // The words after a preview's window id, as zorvane-hack hands them over:
 // settings in the settings file's own text go into the record and the file
 // before the window is made, the file keeping every other byte; --fps and
-// --delay N are taken; anything else is ignored. And the hack's own words
-// for its options arrive as the dialog would have set them.
+// --delay N are taken; anything else is ignored. Each value takes exactly
+// what the hack takes for it: one outside its range, not a number of its
+// kind, or a path the file would not keep as given refuses the words, and
+// nothing of them is taken. And the hack's own words for its options arrive
+// as the dialog would have set them.
 #include "host/preview_words.h"
 #include "platform/xscreensaver/hack_arguments.h"
 #include "scene/frame_rate_overlay.h"
 #include "scene/saver_settings.h"
+#include "settings/setting_values.h"
 #include "settings/settings_file.h"
 #include "tests/settings/config_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,12 +29,58 @@ class PreviewWords : public ConfigDirectoryTest {
     LoadSettingsFromFile();  // the defaults: the directory is empty
     FrameRateOverlayShown = false;
   }
+
+  // Takes the words; false with the reason in Refusal when they are refused.
+  bool Take(const std::string& words) {
+    Refusal.clear();
+    return TakeWordsAfterPreviewId(words.c_str(), &Refusal);
+  }
+
+  std::string Refusal;
 };
 
+// Whether the record holds what `before` held, field by field through the
+// key table (the record has padding, which a comparison of its bytes reads).
+bool RecordIsAsBefore(const SaverSettingsRecord& before) {
+  for (const SettingsKey& key : SettingsKeys) {
+    const auto offset =
+        static_cast<std::size_t>(static_cast<const char*>(key.Field) - reinterpret_cast<const char*>(&SaverSettings));
+    const char* now = static_cast<const char*>(key.Field);
+    const char* then = reinterpret_cast<const char*>(&before) + offset;
+    switch (key.Kind) {
+      case SettingKind::Float:
+        if (*reinterpret_cast<const float*>(now) != *reinterpret_cast<const float*>(then)) return false;
+        break;
+      case SettingKind::Int:
+        if (*reinterpret_cast<const int*>(now) != *reinterpret_cast<const int*>(then)) return false;
+        break;
+      case SettingKind::Flag:
+        if (*reinterpret_cast<const bool*>(now) != *reinterpret_cast<const bool*>(then)) return false;
+        break;
+      case SettingKind::Path:
+        if (std::strcmp(now, then) != 0) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+// A whole settings file as the saver writes one, with CR LF endings and a
+// section and key of someone else's.
+const std::string StoredFile =
+    "; my own notes\r\n[Other]\r\nNumParticles=5\r\n\r\n[ZorvaneSaver]\r\nRotation=0.000000\r\n"
+    "AnimateRotation=1\r\nRotationAnimationSpeed=1\r\nDeltaAngle=0.000000\r\nAnimateDeltaAngle=0\r\n"
+    "DeltaAngleAnimationSpeed=1\r\nAnimateColor=1\r\nUseLighting=1\r\nColorAnimationSpeed=1\r\n"
+    "AnimateParticle=1\r\nParticleAnimationSpeed=1\r\nNumParticles=1000\r\nMinParticleSize=0.200000\r\n"
+    "MaxParticleSize=0.700000\r\nChromaDepthMode=1\r\nCameraAngle=0.000000\r\nAnimateCameraAngle=1\r\n"
+    "CameraAngleAnimationSpeed=1\r\nTextureFileName=default.bmp\r\nAlphaTextureFileName=defaulta.bmp\r\n"
+    "Extra=kept\r\n";
+
 TEST_F(PreviewWords, TakeEachSettingInTheSettingsFileText) {
-  TakeWordsAfterPreviewId(
-      "4194305 NumParticles=2000 ChromaDepthMode=0 DeltaAngle=45 CameraAngle=1.5 MaxParticleSize=1.25 "
-      "TextureFileName=/home/u/My%20Pictures/50%25%09spot.bmp AlphaTextureFileName=a%zz%4");
+  ASSERT_TRUE(
+      Take("4194305 NumParticles=2000 ChromaDepthMode=0 DeltaAngle=45 CameraAngle=1.5 MaxParticleSize=1.25 "
+           "TextureFileName=/home/u/My%20Pictures/50%25%09spot.bmp AlphaTextureFileName=a%zz%4"))
+      << Refusal;
   EXPECT_EQ(SaverSettings.NumParticles, 2000);
   EXPECT_FALSE(SaverSettings.ChromaDepthMode);
   EXPECT_EQ(SaverSettings.DeltaAngle, 45.0f * DegreesToRadians) << "degrees in the file, radians in the record";
@@ -46,30 +97,23 @@ TEST_F(PreviewWords, TakeEachSettingInTheSettingsFileText) {
 }
 
 TEST_F(PreviewWords, IgnoreWhatTheyDoNotKnow) {
-  TakeWordsAfterPreviewId("12 Bogus=1 --bogus NumParticles 5 =7 numparticles=77 /s NumParticles");
+  ASSERT_TRUE(Take("12 Bogus=1 Bogus=%0A --bogus NumParticles 5 =7 numparticles=77 /s NumParticles")) << Refusal;
   EXPECT_EQ(SaverSettings.NumParticles, 77) << "keys match without regard to case, as in the file";
   EXPECT_EQ(ReadWholeFile(IniPath).find("Bogus"), std::string::npos);
 }
 
 TEST_F(PreviewWords, WriteNothingWithoutASetting) {
   for (const char* words : {"12", "12 ", "12 Bogus=1 --fps", "12abc"}) {
-    TakeWordsAfterPreviewId(words);
+    ASSERT_TRUE(Take(words)) << Refusal;
     EXPECT_EQ(ReadWholeFile(IniPath), "<missing>") << words;
   }
 }
 
 TEST_F(PreviewWords, KeepEveryOtherByteOfTheFile) {
-  const std::string before =
-      "; my own notes\r\n[Other]\r\nNumParticles=5\r\n\r\n[ZorvaneSaver]\r\nRotation=0.000000\r\n"
-      "AnimateRotation=1\r\nRotationAnimationSpeed=1\r\nDeltaAngle=0.000000\r\nAnimateDeltaAngle=0\r\n"
-      "DeltaAngleAnimationSpeed=1\r\nAnimateColor=1\r\nUseLighting=1\r\nColorAnimationSpeed=1\r\n"
-      "AnimateParticle=1\r\nParticleAnimationSpeed=1\r\nNumParticles=1000\r\nMinParticleSize=0.200000\r\n"
-      "MaxParticleSize=0.700000\r\nChromaDepthMode=1\r\nCameraAngle=0.000000\r\nAnimateCameraAngle=1\r\n"
-      "CameraAngleAnimationSpeed=1\r\nTextureFileName=default.bmp\r\nAlphaTextureFileName=defaulta.bmp\r\n"
-      "Extra=kept\r\n";
+  const std::string before = StoredFile;
   WriteWholeFile(IniPath, before);
   LoadSettingsFromFile();
-  TakeWordsAfterPreviewId("12 NumParticles=1500 UseLighting=0");
+  ASSERT_TRUE(Take("12 NumParticles=1500 UseLighting=0")) << Refusal;
   std::string expected = before;
   expected.replace(expected.find("NumParticles=1000"), 17, "NumParticles=1500");
   expected.replace(expected.find("UseLighting=1"), 13, "UseLighting=0");
@@ -77,15 +121,143 @@ TEST_F(PreviewWords, KeepEveryOtherByteOfTheFile) {
 }
 
 TEST_F(PreviewWords, TakeTheFrameRateOverlayAndTheLeastFrameInterval) {
-  TakeWordsAfterPreviewId("12 --delay");
-  EXPECT_EQ(PreviewFrameInterval(), 0u) << "a --delay without a number";
-  TakeWordsAfterPreviewId("12 --delay -5 --delay x");
-  EXPECT_EQ(PreviewFrameInterval(), 0u) << "a --delay of no use";
-  EXPECT_FALSE(FrameRateOverlayShown);
-  TakeWordsAfterPreviewId("12 NumParticles=3 --fps --delay 20000");
+  ASSERT_TRUE(Take("12 NumParticles=3 --fps --delay 20000")) << Refusal;
   EXPECT_TRUE(FrameRateOverlayShown);
   EXPECT_EQ(PreviewFrameInterval(), 20000u);
   EXPECT_EQ(SaverSettings.NumParticles, 3);
+  ASSERT_TRUE(Take("12 --delay 0 --delay 100000")) << Refusal;
+  EXPECT_EQ(PreviewFrameInterval(), 100000u) << "the later --delay wins; the slider's end is taken";
+}
+
+// Each value is checked against its setting's range in the file's own text
+// before anything is taken: a word at either end is stored, one a step
+// beyond, or not a number of its kind, refuses the words with a reason that
+// names the key (or --delay) and the range, and the file stays byte for byte
+// as it was.
+TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
+  const std::string radiansOf360 = [] {
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(DegreesToFileRadians(360)));
+    return std::string(digits, static_cast<std::size_t>(length));
+  }();
+  struct Case {
+    std::string words;
+    const char* stored;  // a line the file has afterwards; null when refused
+    const char* reason;  // what the refusal says
+  } const cases[] = {
+      {"NumParticles=1", "NumParticles=1\r\n", nullptr},
+      {"NumParticles=1000000", "NumParticles=1000000\r\n", nullptr},
+      {"NumParticles=+0042", "NumParticles=42\r\n", nullptr},
+      {"NumParticles=0", nullptr, "NumParticles=0 is outside its range, 1 to 1000000"},
+      {"NumParticles=1000001", nullptr, "NumParticles=1000001 is outside its range, 1 to 1000000"},
+      {"NumParticles=100000000", nullptr, "outside its range, 1 to 1000000"},
+      {"NumParticles=99999999999999999999999", nullptr, "outside its range, 1 to 1000000"},
+      {"numparticles=-5", nullptr, "NumParticles=-5 is outside its range"},
+      {"NumParticles=12.5", nullptr, "NumParticles takes a whole number from 1 to 1000000"},
+      // The file reads "1e3" as 1: only digits are a whole number there.
+      {"NumParticles=1e3", nullptr, "NumParticles takes a whole number from 1 to 1000000"},
+      {"NumParticles=many", nullptr, "not \"many\""},
+      {"NumParticles=", nullptr, "NumParticles takes a whole number"},
+      {"NumParticles=%2012", nullptr, "NumParticles takes a whole number"},
+      {"NumParticles=12%0A", nullptr, "not \"12%0A\""},
+      {"NumParticles=0x10", nullptr, "NumParticles takes a whole number"},
+      {"ColorAnimationSpeed=100", "ColorAnimationSpeed=100\r\n", nullptr},
+      {"ColorAnimationSpeed=101", nullptr, "ColorAnimationSpeed=101 is outside its range, 1 to 100"},
+      {"RotationAnimationSpeed=0", nullptr, "RotationAnimationSpeed=0 is outside its range, 1 to 100"},
+      {"MinParticleSize=0", "MinParticleSize=0.000000\r\n", nullptr},
+      {"MaxParticleSize=2.5", "MaxParticleSize=2.500000\r\n", nullptr},
+      {"MaxParticleSize=25e-1", "MaxParticleSize=2.500000\r\n", nullptr},
+      {"MaxParticleSize=2.501", nullptr, "MaxParticleSize=2.501 is outside its range, 0 to 2.5"},
+      {"MinParticleSize=-0.001", nullptr, "MinParticleSize=-0.001 is outside its range, 0 to 2.5"},
+      {"MinParticleSize=inf", nullptr, "MinParticleSize takes a number from 0 to 2.5"},
+      {"MinParticleSize=nan", nullptr, "MinParticleSize takes a number from 0 to 2.5"},
+      {"MinParticleSize=0,5", nullptr, "MinParticleSize takes a number from 0 to 2.5"},
+      // The record holds the helix angle in single-precision radians.
+      {"DeltaAngle=360", "DeltaAngle=359.999990\r\n", nullptr},
+      {"DeltaAngle=360.5", nullptr, "DeltaAngle=360.5 is outside its range, 0 to 360"},
+      {"Rotation=-1", nullptr, "Rotation=-1 is outside its range, 0 to 360"},
+      {"CameraAngle=" + radiansOf360, "CameraAngle=6.283185\r\n", nullptr},
+      {"CameraAngle=6.2832", nullptr, "CameraAngle=6.2832 is outside its range, 0 to 6.2831855 (radians)"},
+      {"CameraAngle=-0.001", nullptr, "(radians)"},
+      {"CameraAngle=1e300", nullptr, "CameraAngle=1e300 is outside its range"},
+      {"UseLighting=0", "UseLighting=0\r\n", nullptr},
+      {"AnimateDeltaAngle=1", "AnimateDeltaAngle=1\r\n", nullptr},
+      {"UseLighting=2", nullptr, "UseLighting=2 is outside its range, 0 to 1"},
+      {"ChromaDepthMode=yes", nullptr, "ChromaDepthMode takes a whole number from 0 to 1"},
+      {"--delay 100001", nullptr, "--delay takes microseconds from 0 to 100000"},
+      {"--delay 2147483647", nullptr, "--delay takes microseconds from 0 to 100000"},
+      {"--delay -1", nullptr, "--delay takes microseconds from 0 to 100000"},
+      {"--delay 1.5", nullptr, "--delay takes microseconds from 0 to 100000"},
+      {"--delay", nullptr, "--delay takes microseconds from 0 to 100000"},
+      // One refused word refuses them all, before or after the others.
+      {"NumParticles=5 --fps --delay 9 UseLighting=0 CameraAngle=7", nullptr, "CameraAngle=7 is outside"},
+      {"--delay 900000 NumParticles=5 --fps", nullptr, "--delay takes microseconds"},
+  };
+  for (const Case& c : cases) {
+    WriteWholeFile(IniPath, StoredFile);
+    LoadSettingsFromFile();
+    FrameRateOverlayShown = false;
+    const SaverSettingsRecord record = SaverSettings;
+    const DWORD interval = PreviewFrameInterval();
+    const bool taken = Take("4194305 " + c.words);
+    const std::string file = ReadWholeFile(IniPath);
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(taken) << c.words << ": " << Refusal;
+      EXPECT_NE(file.find(c.stored), std::string::npos) << c.words << " in\n" << file;
+      continue;
+    }
+    EXPECT_FALSE(taken) << c.words;
+    EXPECT_NE(Refusal.find(c.reason), std::string::npos) << c.words << " says: " << Refusal;
+    EXPECT_EQ(Refusal.find('\n'), std::string::npos) << c.words << ": one line";
+    EXPECT_EQ(file, StoredFile) << c.words << ": nothing of the words is stored";
+    EXPECT_TRUE(RecordIsAsBefore(record)) << c.words << ": the record is as it was";
+    EXPECT_FALSE(FrameRateOverlayShown) << c.words;
+    EXPECT_EQ(PreviewFrameInterval(), interval) << c.words;
+  }
+}
+
+// A path is taken exactly when the settings file keeps it as given, so that
+// it reads back byte for byte: blanks and tabs at its ends, a line break or
+// a NUL anywhere, or more than 259 bytes refuse the words; blanks and tabs
+// inside, other control bytes, DEL and any UTF-8 are kept.
+TEST_F(PreviewWords, TakeOnlyPathsTheFileKeepsAsGiven) {
+  struct Case {
+    std::string words;
+    std::string path;  // what the path reads back as; empty when refused
+    const char* reason;
+  } const cases[] = {
+      {"TextureFileName=My%20Pictures/caf\xc3\xa9%20spot.bmp", "My Pictures/caf\xc3\xa9 spot.bmp", nullptr},
+      {"TextureFileName=a%09b%01c%1Fd%7F%0Be%0C", "a\tb\001c\037d\177\013e\014", nullptr},
+      {"TextureFileName=%3Bnot%20a%20comment=[x]", ";not a comment=[x]", nullptr},
+      {"TextureFileName=" + std::string(259, 'a'), std::string(259, 'a'), nullptr},
+      {"TextureFileName=" + std::string(260, 'a'), "", "this one is 260 bytes long"},
+      {"TextureFileName=%20%20blanks.bmp%20%20", "", "begins or ends with a blank or a tab"},
+      {"TextureFileName=blanks.bmp%20", "", "begins or ends with a blank or a tab"},
+      {"TextureFileName=%09tab.bmp", "", "begins or ends with a blank or a tab"},
+      {"TextureFileName=cut%0Ahere.bmp", "", "holds a line break (CR or LF)"},
+      {"AlphaTextureFileName=%0Aalpha.bmp", "", "AlphaTextureFileName takes a path of 1 to 259 bytes"},
+      {"TextureFileName=carriage%0D", "", "holds a line break (CR or LF)"},
+      {"TextureFileName=nul%00.bmp", "", "holds a NUL byte"},
+      {"TextureFileName=", "", "this one is empty"},
+  };
+  for (const Case& c : cases) {
+    WriteWholeFile(IniPath, StoredFile);
+    LoadSettingsFromFile();
+    const bool taken = Take("4194305 " + c.words);
+    const char* field =
+        c.words.rfind("Alpha", 0) == 0 ? SaverSettings.AlphaTextureFileName : SaverSettings.TextureFileName;
+    if (c.reason == nullptr) {
+      ASSERT_TRUE(taken) << c.words << ": " << Refusal;
+      EXPECT_EQ(std::string(field), c.path) << c.words;
+      LoadSettingsFromFile();
+      EXPECT_EQ(std::string(field), c.path) << c.words << ": read back from the file";
+      continue;
+    }
+    EXPECT_FALSE(taken) << c.words;
+    EXPECT_NE(Refusal.find(c.reason), std::string::npos) << c.words << " says: " << Refusal;
+    EXPECT_EQ(Refusal.find('\n'), std::string::npos) << c.words << ": one line";
+    EXPECT_EQ(ReadWholeFile(IniPath), StoredFile) << c.words;
+  }
 }
 
 // What zorvane-hack makes of its options reaches the record as the dialog
@@ -101,7 +273,7 @@ TEST_F(PreviewWords, CarryTheHacksOptionsIntoTheRecord) {
   // The saver's command line, joined with blanks as the platform joins it.
   std::string tail = "4194305";
   for (const std::string& word : request.SaverWords) tail += " " + word;
-  TakeWordsAfterPreviewId(tail.c_str());
+  ASSERT_TRUE(Take(tail)) << Refusal;
   EXPECT_EQ(SaverSettings.NumParticles, 1234);
   EXPECT_STREQ(SaverSettings.TextureFileName, "/tmp/My Pictures/50% spot.bmp");
   EXPECT_EQ(SaverSettings.CameraAngle, static_cast<float>(90.0 * static_cast<double>(DegreesToRadians)));
