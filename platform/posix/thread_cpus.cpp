@@ -1,11 +1,11 @@
 #include "platform/posix/thread_cpus.h"
 
 #include <dirent.h>
-#include <sched.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
@@ -13,11 +13,12 @@ namespace {
 
 struct ThreadCpus {
   std::once_flag Read;
-  cpu_set_t Process{};  // the CPUs the process was started with
-  int Count = 1;
+  bool Known = false;  // whether the process's set could be read at all
 
-  std::mutex Lock;        // guards what follows
-  int Confined = 0;       // the CPUs the others may use now; 0: all
+  std::mutex Lock;         // guards what follows
+  cpu_set_t Process{};     // the process's CPUs, as last read
+  cpu_set_t Given{};       // what the threads but the exempt were last given
+  int Confined = INT_MAX;  // how many CPUs those may use
   static constexpr int kMaxExempt = 8;
   pid_t Exempt[kMaxExempt] = {};
   int ExemptCount = 0;
@@ -26,66 +27,80 @@ ThreadCpus g_Cpus;
 
 void ReadProcessCpus() {
   std::call_once(g_Cpus.Read, [] {
+    std::lock_guard<std::mutex> lock(g_Cpus.Lock);
     CPU_ZERO(&g_Cpus.Process);
-    if (sched_getaffinity(0, sizeof g_Cpus.Process, &g_Cpus.Process) != 0) {
-      const int current = sched_getcpu();
+    g_Cpus.Known = sched_getaffinity(0, sizeof g_Cpus.Process, &g_Cpus.Process) == 0 && CPU_COUNT(&g_Cpus.Process) > 0;
+    if (!g_Cpus.Known) {
+      // Nothing is confined then (one CPU is all the process seems to have).
       CPU_ZERO(&g_Cpus.Process);
-      CPU_SET(current >= 0 ? current : 0, &g_Cpus.Process);
+      CPU_SET(0, &g_Cpus.Process);
     }
-    g_Cpus.Count = std::max(1, CPU_COUNT(&g_Cpus.Process));
+    g_Cpus.Given = g_Cpus.Process;
   });
-}
-
-// The first `count` CPUs of the process's set.
-cpu_set_t FirstCpus(int count) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  int taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
-    if (!CPU_ISSET(cpu, &g_Cpus.Process)) continue;
-    CPU_SET(cpu, &set);
-    ++taken;
-  }
-  return set;
 }
 
 bool IsExempt(pid_t tid) {
   return std::find(g_Cpus.Exempt, g_Cpus.Exempt + g_Cpus.ExemptCount, tid) != g_Cpus.Exempt + g_Cpus.ExemptCount;
 }
 
+// Calls `take(tid, cpus)` for every thread of the process whose set can be
+// read (one that ended meanwhile cannot).
+template <typename Take>
+void ForEachThread(DIR* tasks, Take take) {
+  rewinddir(tasks);
+  while (const dirent* entry = readdir(tasks)) {
+    const pid_t tid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
+    cpu_set_t cpus;
+    if (tid > 0 && sched_getaffinity(tid, sizeof cpus, &cpus) == 0) take(tid, cpus);
+  }
+}
+
+// Reads the process's set again from its threads, then gives each thread
+// the CPUs it should have now: the exempt the whole set, the others its
+// first `Confined`. Only sets that differ are written. `joining`, a thread
+// just made exempt, still has the set it inherited, like the others. Under
+// the lock.
+void ApplyConfinement(pid_t joining = 0) {
+  if (!g_Cpus.Known) return;
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return;
+  ProcessCpusFromThreads reading(g_Cpus.Process, g_Cpus.Given);
+  ForEachThread(tasks, [&reading, joining](pid_t tid, const cpu_set_t& cpus) {
+    reading.Take(cpus, tid != joining && IsExempt(tid));
+  });
+  g_Cpus.Process = reading.Now();
+  g_Cpus.Given = FirstCpusOf(g_Cpus.Process, g_Cpus.Confined);
+  ForEachThread(tasks, [](pid_t tid, const cpu_set_t& cpus) {
+    const cpu_set_t& wanted = IsExempt(tid) ? g_Cpus.Process : g_Cpus.Given;
+    // A thread that ended meanwhile fails, and is passed over.
+    if (!CPU_EQUAL(&cpus, &wanted)) sched_setaffinity(tid, sizeof wanted, &wanted);
+  });
+  closedir(tasks);
+}
+
 }  // namespace
 
 int ProcessCpuCount() {
   ReadProcessCpus();
-  return g_Cpus.Count;
+  std::lock_guard<std::mutex> lock(g_Cpus.Lock);
+  return CPU_COUNT(&g_Cpus.Process);
 }
 
-void ConfineThreadsToCpus(int count) {
+int ConfineThreadsToCpus(int count) {
   ReadProcessCpus();
-  count = std::clamp(count, 1, g_Cpus.Count);
   std::lock_guard<std::mutex> lock(g_Cpus.Lock);
-  const int confined = count == g_Cpus.Count ? 0 : count;
-  if (confined == g_Cpus.Confined) return;
-  const cpu_set_t set = confined == 0 ? g_Cpus.Process : FirstCpus(confined);
-  DIR* tasks = opendir("/proc/self/task");
-  if (tasks == nullptr) return;
-  while (const dirent* entry = readdir(tasks)) {
-    const pid_t tid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
-    if (tid <= 0 || IsExempt(tid)) continue;
-    sched_setaffinity(tid, sizeof set, &set);  // a thread that ended meanwhile fails, and is passed over
-  }
-  closedir(tasks);
-  g_Cpus.Confined = confined;
+  g_Cpus.Confined = std::max(1, count);
+  ApplyConfinement();
+  return CPU_COUNT(&g_Cpus.Process);
 }
 
 CpuConfinementExemption::CpuConfinementExemption() : m_Tid(static_cast<int>(gettid())) {
   ReadProcessCpus();
   std::lock_guard<std::mutex> lock(g_Cpus.Lock);
   if (g_Cpus.ExemptCount < ThreadCpus::kMaxExempt) g_Cpus.Exempt[g_Cpus.ExemptCount++] = m_Tid;
-  // A thread started by a confined one inherited the narrow set. (Only
-  // then: where the process's set could not be read, it is the one CPU the
-  // first caller was on, and nothing is confined.)
-  if (g_Cpus.Confined != 0) sched_setaffinity(0, sizeof g_Cpus.Process, &g_Cpus.Process);
+  // A thread started by a confined one inherited the narrow set; the whole
+  // set it gets back is the one the process has now.
+  if (!CPU_EQUAL(&g_Cpus.Given, &g_Cpus.Process)) ApplyConfinement(m_Tid);
 }
 
 CpuConfinementExemption::~CpuConfinementExemption() {
@@ -95,4 +110,32 @@ CpuConfinementExemption::~CpuConfinementExemption() {
   if (found == end) return;
   std::copy(found + 1, end, found);
   --g_Cpus.ExemptCount;
+}
+
+cpu_set_t FirstCpusOf(const cpu_set_t& set, int count) {
+  cpu_set_t first;
+  CPU_ZERO(&first);
+  int taken = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken < std::max(1, count); ++cpu) {
+    if (!CPU_ISSET(cpu, &set)) continue;
+    CPU_SET(cpu, &first);
+    ++taken;
+  }
+  return first;
+}
+
+ProcessCpusFromThreads::ProcessCpusFromThreads(const cpu_set_t& process, const cpu_set_t& given)
+    : m_Process(process), m_Given(given) {
+  CPU_ZERO(&m_ChangedFromOutside);
+}
+
+void ProcessCpusFromThreads::Take(const cpu_set_t& threadCpus, bool exempt) {
+  const cpu_set_t& ours = exempt ? m_Process : m_Given;
+  if (CPU_EQUAL(&threadCpus, &ours)) return;
+  CPU_OR(&m_ChangedFromOutside, &m_ChangedFromOutside, &threadCpus);
+  m_AnyChanged = true;
+}
+
+cpu_set_t ProcessCpusFromThreads::Now() const {
+  return m_AnyChanged && CPU_COUNT(&m_ChangedFromOutside) > 0 ? m_ChangedFromOutside : m_Process;
 }
