@@ -43,38 +43,40 @@ bool IsExempt(pid_t tid) {
   return std::find(g_Cpus.Exempt, g_Cpus.Exempt + g_Cpus.ExemptCount, tid) != g_Cpus.Exempt + g_Cpus.ExemptCount;
 }
 
-// Calls `take(tid, cpus)` for every thread of the process whose set can be
-// read (one that ended meanwhile cannot).
-template <typename Take>
-void ForEachThread(DIR* tasks, Take take) {
-  rewinddir(tasks);
-  while (const dirent* entry = readdir(tasks)) {
-    const pid_t tid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
-    cpu_set_t cpus;
-    if (tid > 0 && sched_getaffinity(tid, sizeof cpus, &cpus) == 0) take(tid, cpus);
-  }
+// Reads the process's set again. Our own confinement narrows most threads,
+// so no thread's set, nor all of them together, shows it; and a library's
+// thread may choose its own (Mesa's disk-cache thread takes every CPU of the
+// machine). The main thread's does: taskset changes it, with -a or without,
+// and the threads started later inherit it. Where it is not the set we gave
+// it, it was changed from outside and is the process's set from then on,
+// narrower or wider; otherwise the set stands (a change to the very set we
+// gave cannot be told from none). `joining`, a thread just made exempt,
+// still has the set it inherited. Under the lock.
+void ReadProcessCpusAgain(pid_t joining) {
+  const pid_t main = getpid();
+  cpu_set_t mainCpus;
+  if (sched_getaffinity(main, sizeof mainCpus, &mainCpus) != 0) return;
+  const cpu_set_t& given = main != joining && IsExempt(main) ? g_Cpus.Process : g_Cpus.Given;
+  if (!CPU_EQUAL(&mainCpus, &given)) g_Cpus.Process = mainCpus;
 }
 
-// Reads the process's set again from its threads, then gives each thread
-// the CPUs it should have now: the exempt the whole set, the others its
-// first `Confined`. Only sets that differ are written. `joining`, a thread
-// just made exempt, still has the set it inherited, like the others. Under
-// the lock.
+// Reads the process's set again, then gives each thread the CPUs it should
+// have now: the exempt the whole set, the others its first `Confined`. Only
+// sets that differ are written. Under the lock.
 void ApplyConfinement(pid_t joining = 0) {
   if (!g_Cpus.Known) return;
+  ReadProcessCpusAgain(joining);
+  g_Cpus.Given = FirstCpusOf(g_Cpus.Process, g_Cpus.Confined);
   DIR* tasks = opendir("/proc/self/task");
   if (tasks == nullptr) return;
-  ProcessCpusFromThreads reading(g_Cpus.Process, g_Cpus.Given);
-  ForEachThread(tasks, [&reading, joining](pid_t tid, const cpu_set_t& cpus) {
-    reading.Take(cpus, tid != joining && IsExempt(tid));
-  });
-  g_Cpus.Process = reading.Now();
-  g_Cpus.Given = FirstCpusOf(g_Cpus.Process, g_Cpus.Confined);
-  ForEachThread(tasks, [](pid_t tid, const cpu_set_t& cpus) {
+  while (const dirent* entry = readdir(tasks)) {
+    const pid_t tid = static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10));
     const cpu_set_t& wanted = IsExempt(tid) ? g_Cpus.Process : g_Cpus.Given;
+    cpu_set_t cpus;
     // A thread that ended meanwhile fails, and is passed over.
-    if (!CPU_EQUAL(&cpus, &wanted)) sched_setaffinity(tid, sizeof wanted, &wanted);
-  });
+    if (tid <= 0 || sched_getaffinity(tid, sizeof cpus, &cpus) != 0 || CPU_EQUAL(&cpus, &wanted)) continue;
+    sched_setaffinity(tid, sizeof wanted, &wanted);
+  }
   closedir(tasks);
 }
 
@@ -122,20 +124,4 @@ cpu_set_t FirstCpusOf(const cpu_set_t& set, int count) {
     ++taken;
   }
   return first;
-}
-
-ProcessCpusFromThreads::ProcessCpusFromThreads(const cpu_set_t& process, const cpu_set_t& given)
-    : m_Process(process), m_Given(given) {
-  CPU_ZERO(&m_ChangedFromOutside);
-}
-
-void ProcessCpusFromThreads::Take(const cpu_set_t& threadCpus, bool exempt) {
-  const cpu_set_t& ours = exempt ? m_Process : m_Given;
-  if (CPU_EQUAL(&threadCpus, &ours)) return;
-  CPU_OR(&m_ChangedFromOutside, &m_ChangedFromOutside, &threadCpus);
-  m_AnyChanged = true;
-}
-
-cpu_set_t ProcessCpusFromThreads::Now() const {
-  return m_AnyChanged && CPU_COUNT(&m_ChangedFromOutside) > 0 ? m_ChangedFromOutside : m_Process;
 }

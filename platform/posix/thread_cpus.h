@@ -14,11 +14,11 @@ int ProcessCpuCount();
 
 // Lets every thread of the process, but those exempt, run on the first
 // `count` of the process's CPUs only (all of them for `count` of their
-// number or more). The process's set is read again first, from its threads
-// (see ProcessCpusFromThreads), so a set narrowed or widened from outside
-// (taskset) is the one confined; the exempt get that whole set. Threads
-// started later inherit the set of the thread that starts them. Threads that
-// end meanwhile are passed over. Returns how many CPUs the process has now.
+// number or more). The process's set is read again first, so that a set
+// narrowed or widened from outside (taskset) is the one confined; the
+// exempt get that whole set. Threads started later inherit the set of the
+// thread that starts them. Threads that end meanwhile are passed over.
+// Returns how many CPUs the process has now.
 int ConfineThreadsToCpus(int count);
 
 // While one lives, the thread that made it keeps the process's whole set of
@@ -38,27 +38,3 @@ class CpuConfinementExemption {
 // The first `count` CPUs of `set` (at least one; all of them for `count` of
 // their number or more).
 cpu_set_t FirstCpusOf(const cpu_set_t& set, int count);
-
-// The process's CPU set now, read from the CPUs its threads may use. Our own
-// confinement narrows most threads, so neither one thread's set nor all of
-// them together show the process's set; but we know every set we gave: the
-// confined one, or the whole one to the exempt. A thread with any other set
-// was changed from outside (taskset on every thread, or on the main one
-// only, whose set the threads it starts inherit), and the CPUs that such
-// changes allowed are the process's set from then on, narrower or wider.
-// Where no thread was changed, the set stands.
-class ProcessCpusFromThreads {
- public:
-  // `process`: the set as last read; `given`: the set the threads but the
-  // exempt were last given (the whole set before any confinement).
-  ProcessCpusFromThreads(const cpu_set_t& process, const cpu_set_t& given);
-  // Takes the set of one thread, exempt or not.
-  void Take(const cpu_set_t& threadCpus, bool exempt);
-  cpu_set_t Now() const;
-
- private:
-  cpu_set_t m_Process;
-  cpu_set_t m_Given;
-  cpu_set_t m_ChangedFromOutside;
-  bool m_AnyChanged = false;
-};

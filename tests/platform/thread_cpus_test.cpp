@@ -4,7 +4,8 @@
 // exempt thread keeps the whole set, even when it starts from a confined
 // thread; and the whole set comes back to all. A set narrowed or widened
 // from outside (as taskset does, on every thread or on the main one) is the
-// one confined from then on, and the one the exempt keep.
+// one confined from then on, and the one the exempt keep; another thread's
+// own choice is not.
 #include <gtest/gtest.h>
 
 #include "platform/posix/thread_cpus.h"
@@ -15,11 +16,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
-#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -70,55 +71,6 @@ TEST(ThreadCpus, FirstCpusOfASet) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ListOf(FirstCpusOf(Cpus(c.Set), c.Count)), ListOf(Cpus(c.First))) << c.Set << ", first " << c.Count;
-  }
-}
-
-TEST(ThreadCpus, TheProcesssSetIsReadAgainFromItsThreads) {
-  struct Thread {
-    const char* Cpus;
-    bool Exempt;
-  };
-  const struct {
-    const char* What;
-    const char* Process;
-    const char* Given;
-    std::initializer_list<Thread> Threads;
-    const char* Now;
-  } cases[] = {
-      {"our own confinement alone changes nothing",
-       "0-14",
-       "0-1",
-       {{"0-1", false}, {"0-1", false}, {"0-14", true}},
-       "0-14"},
-      {"nor does a thread started by an exempt one", "0-14", "0-1", {{"0-1", false}, {"0-14", false}}, "0-14"},
-      {"every thread narrowed to a CPU we did not give",
-       "0-14",
-       "0-1",
-       {{"14", false}, {"14", false}, {"14", true}},
-       "14"},
-      {"every thread narrowed to CPUs some of which we gave",
-       "0-14",
-       "0-7",
-       {{"6-9", false}, {"6-9", false}, {"6-9", true}},
-       "6-9"},
-      {"the main thread only narrowed: the threads it starts have its set",
-       "0-14",
-       "0-1",
-       {{"14", false}, {"0-1", false}, {"0-14", true}},
-       "14"},
-      {"threads narrowed one by one to different CPUs: the CPUs of all those changes",
-       "0-14",
-       "0-1",
-       {{"3", false}, {"9", false}, {"0-1", false}},
-       "3,9"},
-      {"every thread widened again", "14", "14", {{"0-14", false}, {"0-14", false}, {"0-14", true}}, "0-14"},
-      {"widened again while confined in the narrowed set", "8-11", "8", {{"0-14", false}, {"0-14", true}}, "0-14"},
-      {"no thread to read", "0-14", "0-1", {}, "0-14"},
-  };
-  for (const auto& c : cases) {
-    ProcessCpusFromThreads reading(Cpus(c.Process), Cpus(c.Given));
-    for (const Thread& thread : c.Threads) reading.Take(Cpus(thread.Cpus), thread.Exempt);
-    EXPECT_EQ(ListOf(reading.Now()), ListOf(Cpus(c.Now))) << c.What;
   }
 }
 
@@ -197,69 +149,73 @@ TEST(ThreadCpus, ConfinesEveryThreadButTheExemptAndGivesTheWholeSetBack) {
   EXPECT_TRUE(CPU_EQUAL(&other, &process));
 }
 
-// What taskset does: the threads given get the set, from outside our
-// confinement.
-void SetFromOutside(std::initializer_list<pid_t> tids, const cpu_set_t& set) {
-  for (const pid_t tid : tids) ASSERT_EQ(sched_setaffinity(tid, sizeof set, &set), 0);
-}
+// Which CPUs, of the process's first set: all, the first, the first two,
+// the last.
+enum class Of { All, First, FirstTwo, Last };
 
-TEST(ThreadCpus, ASetChangedFromOutsideIsTheOneConfined) {
+// Whose set is changed from outside: no thread's, every thread's (taskset
+// -a), the main thread's only (taskset without -a), or another thread's
+// only (as a library's thread may choose its own).
+enum class Whose { None, Every, Main, Other };
+
+TEST(ThreadCpus, ConfinesWithinTheSetTheMainThreadWasGivenFromOutside) {
   const cpu_set_t process = CpusOf(0);
   const int count = CPU_COUNT(&process);
   if (count < 3) GTEST_SKIP() << "the process has " << count << " CPUs: none is left out of its first two";
-  const cpu_set_t firstTwo = FirstCpusOf(process, 2), firstOnly = FirstCpusOf(process, 1);
   int lastCpu = CPU_SETSIZE - 1;
   while (!CPU_ISSET(lastCpu, &process)) --lastCpu;
-  cpu_set_t last;
-  CPU_ZERO(&last);
-  CPU_SET(lastCpu, &last);
-  const pid_t self = gettid();
-  auto expectEveryThreadOn = [&](const cpu_set_t& set, const ParkedThread& running, const ParkedThread& exempt,
-                                 const char* what) {
-    const cpu_set_t mine = CpusOf(0), other = CpusOf(running.Tid()), kept = CpusOf(exempt.Tid());
-    EXPECT_EQ(ListOf(mine), ListOf(set)) << what << ": the calling thread";
-    EXPECT_EQ(ListOf(other), ListOf(set)) << what << ": another thread";
-    EXPECT_EQ(ListOf(kept), ListOf(set)) << what << ": the exempt thread";
+  auto cpus = [&](Of of) {
+    cpu_set_t last;
+    CPU_ZERO(&last);
+    CPU_SET(lastCpu, &last);
+    return of == Of::All ? process : of == Of::Last ? last : FirstCpusOf(process, of == Of::First ? 1 : 2);
   };
 
-  ParkedThread running(false);
+  // Steps in turn: a change from outside, then a confinement to a count;
+  // what the confinement says the process has, and the CPUs of the main
+  // thread, of another and of an exempt one after it.
+  const struct {
+    const char* What;
+    Whose Changed;
+    Of To;
+    int Confine;
+    Of ProcessHas;
+    Of Main, Other, Exempt;
+  } steps[] = {
+      {"no change from outside", Whose::None, Of::All, 2, Of::All, Of::FirstTwo, Of::FirstTwo, Of::All},
+      {"every thread narrowed to a CPU the confinement left out, then halved", Whose::Every, Of::Last, 1, Of::Last,
+       Of::Last, Of::Last, Of::Last},
+      {"then a CPU given back", Whose::None, Of::All, 2, Of::Last, Of::Last, Of::Last, Of::Last},
+      {"another thread only chose every CPU", Whose::Other, Of::All, 1, Of::Last, Of::Last, Of::Last, Of::Last},
+      {"every thread widened again, then halved", Whose::Every, Of::All, 1, Of::All, Of::First, Of::First, Of::All},
+      {"the main thread only narrowed", Whose::Main, Of::Last, 2, Of::Last, Of::Last, Of::Last, Of::Last},
+      {"the main thread only widened again", Whose::Main, Of::All, 2, Of::All, Of::FirstTwo, Of::FirstTwo, Of::All},
+      {"another thread only narrowed: the main thread's set stands", Whose::Other, Of::Last, 1, Of::All, Of::First,
+       Of::First, Of::All},
+      {"every CPU again", Whose::None, Of::All, count, Of::All, Of::All, Of::All, Of::All},
+  };
+  ParkedThread other(false);
   ParkedThread exempt(true);
-  EXPECT_EQ(ConfineThreadsToCpus(2), count);
-  ASSERT_EQ(ListOf(CpusOf(0)), ListOf(firstTwo));
-
-  // Every thread narrowed to a CPU the confinement left out: halving keeps
-  // them there.
-  SetFromOutside({self, running.Tid(), exempt.Tid()}, last);
-  EXPECT_EQ(ConfineThreadsToCpus(1), 1);
-  expectEveryThreadOn(last, running, exempt, "narrowed on every thread, then halved");
-  EXPECT_EQ(ProcessCpuCount(), 1);
-  EXPECT_EQ(ConfineThreadsToCpus(2), 1);
-  expectEveryThreadOn(last, running, exempt, "narrowed on every thread, then given one back");
-  {
-    ParkedThread laterExempt(true);
-    const cpu_set_t kept = CpusOf(laterExempt.Tid());
-    EXPECT_EQ(ListOf(kept), ListOf(last)) << "an exemption made now keeps the narrowed set, not the first one";
+  const pid_t main = getpid();
+  ASSERT_EQ(gettid(), main) << "the test runs on the main thread";
+  for (const auto& step : steps) {
+    const cpu_set_t to = cpus(step.To);
+    std::vector<pid_t> changed;
+    if (step.Changed == Whose::Every) changed = {main, other.Tid(), exempt.Tid()};
+    if (step.Changed == Whose::Main) changed = {main};
+    if (step.Changed == Whose::Other) changed = {other.Tid()};
+    for (const pid_t tid : changed) ASSERT_EQ(sched_setaffinity(tid, sizeof to, &to), 0);
+    const cpu_set_t has = cpus(step.ProcessHas);
+    EXPECT_EQ(ConfineThreadsToCpus(step.Confine), CPU_COUNT(&has)) << step.What;
+    EXPECT_EQ(ListOf(CpusOf(main)), ListOf(cpus(step.Main))) << step.What << ": the main thread";
+    EXPECT_EQ(ListOf(CpusOf(other.Tid())), ListOf(cpus(step.Other))) << step.What << ": another thread";
+    EXPECT_EQ(ListOf(CpusOf(exempt.Tid())), ListOf(cpus(step.Exempt))) << step.What << ": the exempt thread";
+    if (step.Changed == Whose::Main && step.To == Of::Last) {
+      ParkedThread laterExempt(true);
+      EXPECT_EQ(ListOf(CpusOf(laterExempt.Tid())), ListOf(cpus(Of::Last)))
+          << step.What << ": an exemption made now gets the narrowed set, not the first one";
+    }
   }
-
-  // Widened again on every thread: the next change confines within it.
-  SetFromOutside({self, running.Tid(), exempt.Tid()}, process);
-  EXPECT_EQ(ConfineThreadsToCpus(1), count);
-  {
-    const cpu_set_t mine = CpusOf(0), other = CpusOf(running.Tid()), kept = CpusOf(exempt.Tid());
-    EXPECT_EQ(ListOf(mine), ListOf(firstOnly)) << "widened again, then halved";
-    EXPECT_EQ(ListOf(other), ListOf(firstOnly)) << "widened again, then halved";
-    EXPECT_EQ(ListOf(kept), ListOf(process)) << "widened again, then halved: the exempt thread";
-  }
-
-  // The main thread only narrowed (taskset -p without -a): every thread
-  // follows it.
-  SetFromOutside({self}, last);
-  EXPECT_EQ(ConfineThreadsToCpus(2), 1);
-  expectEveryThreadOn(last, running, exempt, "narrowed on the calling thread only");
-
-  SetFromOutside({self, running.Tid(), exempt.Tid()}, process);
-  EXPECT_EQ(ConfineThreadsToCpus(count), count);
-  expectEveryThreadOn(process, running, exempt, "widened again, with every CPU");
 }
 
 }  // namespace
