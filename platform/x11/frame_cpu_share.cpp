@@ -10,6 +10,12 @@ FrameCpuShare StartFrameCpuShare(int available) {
   return share;
 }
 
+void FitFrameCpuShare(FrameCpuShare& share, int available) {
+  share.Available = std::max(1, available);
+  share.Allowed = std::min(share.Allowed, share.Available);
+  share.Floor = std::min(share.Floor, share.Available);
+}
+
 int TakeFrameForCpuShare(FrameCpuShare& share, std::int64_t busyNs, std::int64_t periodNs) {
   if (periodNs <= 0) return share.Allowed;
   if (share.WarmUp > 0) {

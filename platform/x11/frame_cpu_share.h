@@ -33,6 +33,12 @@ struct FrameCpuShare {
 // The rule's start for a process with `available` CPUs: all of them.
 FrameCpuShare StartFrameCpuShare(int available);
 
+// Fits the rule to a process whose set of CPUs was changed from outside
+// and has `available` now: the drawing has no more than that, and the
+// fewest known to keep up are no more either; late frames may give CPUs
+// back up to that number.
+void FitFrameCpuShare(FrameCpuShare& share, int available);
+
 // Takes a frame that took `busyNs` from its start (its timer's release) to
 // the end of its swap, in a window whose refresh period is `periodNs`; the
 // result is the number of CPUs to use from now on.

@@ -269,7 +269,8 @@ void RereadSwapPeriods() {
 namespace {
 
 // Takes a paced frame that took `busyNs` of a window whose period is
-// `periodNs`, and lets the threads use the CPUs that the rule then gives.
+// `periodNs`, and lets the threads use the CPUs that the rule then gives,
+// of those the process has now.
 void ShareCpusAfterFrame(std::int64_t busyNs, std::int64_t periodNs) {
   if (!g_Gl.CpuShareStarted) {
     g_Gl.CpuShareStarted = true;
@@ -277,7 +278,7 @@ void ShareCpusAfterFrame(std::int64_t busyNs, std::int64_t periodNs) {
   }
   const int before = g_Gl.CpuShare.Allowed;
   const int allowed = TakeFrameForCpuShare(g_Gl.CpuShare, busyNs, periodNs);
-  if (allowed != before) ConfineThreadsToCpus(allowed);
+  if (allowed != before) FitFrameCpuShare(g_Gl.CpuShare, ConfineThreadsToCpus(allowed));
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ constexpr std::int64_t kLight = kPeriod / 2;
 constexpr std::int64_t kHeavy = 3 * kPeriod;  // a frame three times slower than the refresh
 constexpr int kRound = kCpuShareRoundFrames;
 
-// Some frames of one length, then what the rule says.
+// Some frames of one length, then what the rule says; with FitTo, the
+// process's set was changed from outside to that many CPUs before them.
 struct Frames {
   int Count;
   std::int64_t BusyNs;
   int AllowedAfter;
+  int FitTo = 0;
 };
 
 struct Scenario {
@@ -79,6 +81,26 @@ TEST(FrameCpuShare, ChoosesTheFewestCpusThatKeepUpWithTheRefresh) {
       {"late frames on every CPU already change nothing",
        2,
        {{kCpuShareWarmUpFrames, kLight, 2}, {kRound, kHeavy, 2}, {kRound, kLight, 1}}},
+      {"a set narrowed from outside below the drawing's CPUs: the rule goes on from there",
+       15,
+       {{kCpuShareWarmUpFrames, kLight, 15}, {kRound, kLight, 8}, {0, kLight, 3, 3}, {kRound, kLight, 2}}},
+      {"narrowed below the fewest known to keep up: late frames give none back past the set",
+       15,
+       {{kCpuShareWarmUpFrames, kLight, 15},
+        {3 * kRound, kLight, 2},
+        {kRound, kHeavy, 3},
+        {0, kLight, 2, 2},
+        {kRound, kLight, 2},
+        {kRound, kHeavy, 2}}},
+      {"widened again from outside: late frames give CPUs back up to the new set",
+       2,
+       {{kCpuShareWarmUpFrames, kLight, 2},
+        {kRound, kLight, 1},
+        {kRound, kHeavy, 2},
+        {kRound, kHeavy, 2},
+        {0, kLight, 2, 4},
+        {kRound, kHeavy, 3},
+        {2 * kRound, kHeavy, 4}}},
       {"a process of one CPU keeps it",
        1,
        {{kCpuShareWarmUpFrames, kLight, 1}, {4 * kRound, kLight, 1}, {kRound, kHeavy, 1}}},
@@ -88,6 +110,7 @@ TEST(FrameCpuShare, ChoosesTheFewestCpusThatKeepUpWithTheRefresh) {
     EXPECT_EQ(share.Allowed, scenario.Available) << scenario.What;
     int step = 0;
     for (const Frames& frames : scenario.Steps) {
+      if (frames.FitTo != 0) FitFrameCpuShare(share, frames.FitTo);
       int allowed = share.Allowed;
       for (int i = 0; i < frames.Count; ++i) allowed = TakeFrameForCpuShare(share, frames.BusyNs, kPeriod);
       EXPECT_EQ(allowed, frames.AllowedAfter) << scenario.What << ", step " << step;

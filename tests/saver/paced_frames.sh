@@ -4,6 +4,8 @@
 # unpaced they draw several times as many. Light frames run on fewer CPUs
 # after the first seconds (all the saver's threads but the watch over long
 # frames), at the same rate; frames slower than the refresh keep every CPU.
+# A set narrowed from outside (taskset) while the saver chooses its CPUs
+# stays narrowed, on every thread.
 source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 mkdir -p "$XDG_CONFIG_HOME"
 
@@ -64,6 +66,33 @@ threads_cpus_after_a_while() {
   await_saver 10
 }
 
+# After the full-screen saver with N = 1000 began to choose its CPUs (its
+# main thread has fewer than the process), "taskset $1 -p -c $2" on it
+# (with -a: on every thread; without: on the main thread only), then five
+# rounds of frames: sets chose (the CPUs the main thread had before; 0 if it
+# never chose), threads (how many the saver has; 0 if it did not run) and
+# outside (how many threads may run on any CPU but $2).
+threads_after_taskset() {
+  printf '[ZorvaneSaver]\r\nNumParticles=1000\r\n' >"$settings_file"
+  chose=0 threads=0 outside=0
+  start_saver s || return 1
+  for _ in $(seq 300); do
+    chose=$(cpus_of_task "/proc/$saver_pid/task/$saver_pid")
+    [ "$chose" -lt "$all_cpus" ] && break
+    chose=0
+    sleep 0.01
+  done
+  taskset ${1:+"$1"} -p -c "$2" "$saver_pid" >/dev/null
+  sleep 2.5
+  local task
+  for task in /proc/"$saver_pid"/task/*; do
+    threads=$((threads + 1))
+    [ "$(awk '/^Cpus_allowed_list/ { print $2 }' "$task/status")" = "$2" ] || outside=$((outside + 1))
+  done
+  xdotool key a
+  await_saver 10
+}
+
 in_band() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
 
 xdotool mousemove 640 360
@@ -93,6 +122,25 @@ else
   check "frames slower than the refresh: the saver runs four seconds in ($threads threads)" greater "$threads" 3
   check "frames slower than the refresh: every thread keeps every CPU ($wide_threads of $threads threads)" \
     test "$wide_threads" -eq "$threads"
+fi
+
+# A set narrowed from outside while the saver chooses its CPUs stays
+# narrowed: the last CPU of the set, not among the first ones the saver
+# chose, and a halving still to come (three CPUs at least).
+if [ "$all_cpus" -lt 3 ]; then
+  echo "skip: fewer than three CPUs, no CPU the saver's first choice leaves out before it chooses again"
+else
+  last_cpu=$(taskset -pc $$ | sed 's/.*[,: -]//')
+  for on in -a ""; do
+    what=${on:+every thread}
+    what=${what:-the main thread only}
+    threads_after_taskset "$on" "$last_cpu"
+    check "taskset on $what: the saver had chosen fewer CPUs ($chose of $all_cpus)" test "$chose" -gt 0
+    check "taskset on $what: the saver runs on, with the rasteriser's threads ($threads threads)" \
+      greater "$threads" 3
+    check "taskset on $what: every thread stays on CPU $last_cpu (threads elsewhere: $outside)" \
+      test "$outside" -eq 0
+  done
 fi
 
 finish
