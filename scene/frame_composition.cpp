@@ -26,9 +26,10 @@ constexpr double DepthSpanMargin = 0.1;
 // Squares are drawn only while both particle sizes lie within this bound. It
 // keeps the two sizes and their difference finite, so that no square's size
 // comes out not a number, as an overflowing difference times particle 0's
-// distance of 0 would. It does not make the corners finite: sizes of opposite
-// sign within it can still overflow to an infinite size far from the axis,
-// and sizes beyond it that would give finite corners are left out too.
+// distance of 0 would. Sizes beyond it that would give finite corners are
+// left out too. Within it, sizes of opposite sign can still overflow to an
+// infinite size far from the axis: those squares alone are left out when
+// they are filed (SquareIsFinite).
 constexpr float LargestSafeParticleSize = 2e37f;
 // The per-particle passes ask whether the frame has been abandoned once per
 // this many particles: a few microseconds apart at most, and nothing
@@ -176,9 +177,19 @@ bool BuildParticles(Particle* particles, const HelixPoint* points, int n, const 
   return true;
 }
 
+// Whether all four corners of the particle's square are finite. |X| + |Size|
+// is the largest magnitude among X - Size and X + Size, and rounding keeps
+// that order, so one sum per axis tells (and a size that is not a number
+// fails it too).
+inline bool SquareIsFinite(const Particle& p) {
+  const float reach = std::fabs(p.Size);
+  return std::isfinite(std::fabs(p.X) + reach) && std::isfinite(std::fabs(p.Y) + reach);
+}
+
 // Empties the 2n buckets and files the particles into them by depth, far
-// (bucket 0) to near. A particle whose depth gives no bucket index is left
-// out; so is every particle when the squares cannot be drawn. False when the frame was
+// (bucket 0) to near. A particle whose depth gives no bucket index, or
+// whose square has a corner that is not finite, is left out; so is every
+// particle when the squares cannot be drawn. False when the frame was
 // abandoned on the way: the buckets may then hold only some particles.
 bool FileIntoBuckets(DepthBucket* heads, Particle* particles, int n, float zMin, float zMax, bool drawable) {
   std::fill(heads, heads + 2 * static_cast<long>(n), nullptr);
@@ -192,7 +203,7 @@ bool FileIntoBuckets(DepthBucket* heads, Particle* particles, int n, float zMin,
     if (FrameAbandoned()) return false;
     for (long i = stop - 1, end = stop - std::min(stop, AbandonCheckStride); i >= end; --i) {
       const float position = (particles[i].Z - zMin) * bucketCount / span;
-      if (!(position >= 0.0f && position < bucketCount)) continue;
+      if (!(position >= 0.0f && position < bucketCount) || !SquareIsFinite(particles[i])) continue;
       DepthBucket& head = heads[static_cast<long>(position)];
       particles[i].Next = head;
       head = &particles[i];
