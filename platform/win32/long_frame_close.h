@@ -30,5 +30,5 @@ BOOL WatchForCloseDuringLongFrames(HWND window, CloseAtOnceTest closes);
 // that window is closing, so the paint in progress may stop where it is and
 // skip the rest of its frame, its swap included; the close follows as soon
 // as the thread is back in its loop. Cheap enough to ask every few thousand
-// particles; any thread may ask. FALSE again when a new watch starts.
+// particles; any thread may ask. FALSE again once the window has gone.
 BOOL FrameAbandoned();

@@ -402,5 +402,6 @@ void EndLongFrameWatch(HWND window) {
   const std::uint64_t one = 1;
   [[maybe_unused]] ssize_t written = write(watch.WakeFd, &one, sizeof one);
   pthread_join(watch.Thread, nullptr);
+  g_FrameAbandoned.store(false, std::memory_order_relaxed);
   ReleaseWatch();
 }
