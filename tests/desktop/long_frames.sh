@@ -1,7 +1,7 @@
 # The real saver wakes at once even while it draws a frame that takes
-# seconds (2,000,000 particles full screen, some 14 s and 0.6 GB here): a
-# key, a button, a pointer movement beyond 4 pixels, the focus going to
-# another window and SIGTERM take the window off the screen, and free the
+# seconds (2,000,000 particles full screen, some 14 s and up to 1.1 GB
+# here): a key, a button, a pointer movement beyond 4 pixels, the focus going
+# to another window and SIGTERM take the window off the screen, and free the
 # keyboard and the pointer for another program, long before the frame would
 # end; a movement of 4 does not. The process then ends within seconds,
 # leaving the rest of the frame undrawn, with exit code 0 and the settings
