@@ -1,7 +1,6 @@
 #include "scene/render_context.h"
 
 #include "scene/draw_rectangle.h"
-#include "scene/frame_completion.h"
 #include "scene/frame_composition.h"
 #include "scene/frame_rate_overlay.h"
 #include "scene/particle_image.h"
@@ -137,9 +136,10 @@ void ResizeScene(HWND window) {
 
 // The particle image is uploaded again every frame into the one current
 // texture; there is no texture object. A frame abandoned for a close stops
-// early, in the scene's passes or while the rasteriser still draws it, and
-// is not shown: its window is off the screen, and no frame begins after it,
-// since that would take the animation a step past the one the close stores.
+// early, in the scene's passes or, inside the swap, while the rasteriser
+// still draws it, and is not shown: its window is off the screen, and no
+// frame begins after it, since that would take the animation a step past the
+// one the close stores.
 void DrawScene() {
   if (!ParticleBufferExists() || FrameAbandoned()) return;
   glClear(GL_COLOR_BUFFER_BIT);
@@ -152,7 +152,6 @@ void DrawScene() {
   glPopMatrix();
   if (FrameAbandoned()) return;
   if (FrameRateOverlayShown) DrawFrameRateOverlay();
-  if (!AwaitFrameDrawn()) return;
   SwapBuffers(wglGetCurrentDC());
 }
 
