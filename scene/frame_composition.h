@@ -17,9 +17,12 @@ struct HelixFrame {
 void ComposeFrame();
 
 // The frame without GL: one animation step, the centre curve, the particles
-// and the depth buckets, all in the scene buffers.
+// and the depth buckets, all in the scene buffers. A frame abandoned on the
+// way (FrameAbandoned, platform/win32/long_frame_close.h) keeps its
+// animation step and comes back with a Count of 0.
 HelixFrame BuildHelixFrame();
 
 // The GL part of a frame: the lighting switch, then one glBegin(GL_QUADS) /
-// glEnd pair with the squares of the depth buckets, far to near.
+// glEnd pair with the squares of the depth buckets, far to near; an
+// abandoned frame ends the pair early.
 void EmitHelixFrame(const HelixFrame& frame);

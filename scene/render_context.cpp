@@ -7,6 +7,8 @@
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
 
+#include "platform/win32/long_frame_close.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -133,9 +135,13 @@ void ResizeScene(HWND window) {
 }
 
 // The particle image is uploaded again every frame into the one current
-// texture; there is no texture object.
+// texture; there is no texture object. A frame abandoned for a close stops
+// early, in the scene's passes or, inside the swap, while the rasteriser
+// still draws it, and is not shown: its window is off the screen, and no
+// frame begins after it, since that would take the animation a step past the
+// one the close stores.
 void DrawScene() {
-  if (!ParticleBufferExists()) return;
+  if (!ParticleBufferExists() || FrameAbandoned()) return;
   glClear(GL_COLOR_BUFFER_BIT);
   glTexImage2D(GL_TEXTURE_2D, 0, 4, ParticleImage.Width, ParticleImage.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                ParticleImage.Pixels.get());
@@ -144,6 +150,7 @@ void DrawScene() {
   glTranslatef(0.0f, 0.0f, -20.0f);
   ComposeFrame();
   glPopMatrix();
+  if (FrameAbandoned()) return;
   if (FrameRateOverlayShown) DrawFrameRateOverlay();
   SwapBuffers(wglGetCurrentDC());
 }

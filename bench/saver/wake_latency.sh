@@ -6,7 +6,8 @@
 # N = 1,000,000 and 10,000,000. Usage: wake_latency.sh BUILD_DIR
 # ZORVANE_BENCH_ROUNDS (3) sets how many rounds are run; each figure is the
 # median of the rounds, with the worst beside it. A frame of 10,000,000
-# particles takes about a minute here and 0.7 GB.
+# particles would take about a minute here and 0.7 GB; the close leaves it
+# undrawn.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)

@@ -25,3 +25,10 @@ using CloseAtOnceTest = BOOL (*)(HWND window, UINT message, WPARAM wParam, POINT
 // itself. One window at a time; FALSE when the window is not one of ours or
 // the watch cannot be set up, and then input is read between frames only.
 BOOL WatchForCloseDuringLongFrames(HWND window, CloseAtOnceTest closes);
+
+// TRUE once the watch has taken its window off the screen during a paint:
+// that window is closing, so the paint in progress may stop where it is and
+// skip the rest of its frame, its swap included; the close follows as soon
+// as the thread is back in its loop. Cheap enough to ask every few thousand
+// particles; any thread may ask. FALSE again once the window has gone.
+BOOL FrameAbandoned();

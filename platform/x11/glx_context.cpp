@@ -14,6 +14,7 @@
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
 #include "platform/x11/display_refresh.h"
+#include "platform/x11/drawing_wait.h"
 #include "platform/x11/frame_cpu_share.h"
 #include "platform/x11/timers.h"
 #include "platform/x11/x11_connection.h"
@@ -290,6 +291,8 @@ BOOL SwapBuffers(HDC dc) {
   // The frame began when its timers were let go, or at the last swap if
   // nothing held them.
   const std::int64_t frameStart = std::max(context->LastSwapNs, WindowTimersHeldUntil(context->Window));
+  // A frame abandoned for a close is not shown, nor waited for.
+  if (!WaitForDrawingUnlessAbandoned()) return FALSE;
   glXSwapBuffers(X11Display(), context->Target);
   const std::int64_t swappedAt = MonotonicNanoseconds();
   if (g_Gl.PaceSwaps) {

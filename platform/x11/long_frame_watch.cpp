@@ -8,7 +8,8 @@
 // does). When the window's thread has been painting for a while and one of
 // those is something the window's close test accepts, the watch unmaps the
 // window from its own connection (a grab ends by itself when its window
-// stops being viewable) and has the message loop post WM_CLOSE when its
+// stops being viewable), marks the frame in progress abandoned, so that the
+// paint stops early, and has the message loop post WM_CLOSE when its
 // thread is back; a termination signal posts its own there.
 #include "platform/x11/long_frame_watch.h"
 
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -90,6 +92,10 @@ struct LongFrameWatch {
 };
 
 LongFrameWatch g_Watch;
+
+// Set by the watch thread, after the unmap, when it closes the window; read
+// by the painting thread. It orders nothing else, so relaxed is enough.
+std::atomic<bool> g_FrameAbandoned{false};
 
 // The watch's connection has gone (the server with it): the watch stops
 // using it and waits to be ended. The program's own end is the main
@@ -221,6 +227,7 @@ void JudgeWhatWaits(std::int64_t paintingSince) {
     if (closedBy != kCauseCount) {
       XUnmapWindow(watch.Connection, watch.Id);
       XSync(watch.Connection, False);  // done before the window's thread may destroy it
+      g_FrameAbandoned.store(true, std::memory_order_relaxed);
     }
   }
   watch.CameAt.fill(0);
@@ -356,6 +363,7 @@ BOOL WatchForCloseDuringLongFrames(HWND window, CloseAtOnceTest closes) {
   watch.CameAt.fill(0);
   watch.SignalSeenAt = 0;
   watch.Done = watch.ConnectionLost = false;
+  g_FrameAbandoned.store(false, std::memory_order_relaxed);
   if (!StartWatchThread()) {
     ReleaseWatch();
     return FALSE;
@@ -363,6 +371,8 @@ BOOL WatchForCloseDuringLongFrames(HWND window, CloseAtOnceTest closes) {
   watch.Active = true;
   return TRUE;
 }
+
+BOOL FrameAbandoned() { return g_FrameAbandoned.load(std::memory_order_relaxed) ? TRUE : FALSE; }
 
 // The thread is back in its loop.
 void NoteMessageLoopEntered() {
@@ -392,5 +402,6 @@ void EndLongFrameWatch(HWND window) {
   const std::uint64_t one = 1;
   [[maybe_unused]] ssize_t written = write(watch.WakeFd, &one, sizeof one);
   pthread_join(watch.Thread, nullptr);
+  g_FrameAbandoned.store(false, std::memory_order_relaxed);
   ReleaseWatch();
 }

@@ -1,19 +1,21 @@
 # The real saver wakes at once even while it draws a frame that takes
-# seconds (1,000,000 particles full screen): a key, a button, a pointer
-# movement beyond 4 pixels, the focus going to another window and SIGTERM
-# take the window off the screen, and free the keyboard and the pointer for
-# another program, long before the frame ends; a movement of 4 does not. The
-# process then ends after that frame, with exit code 0 and the settings
-# stored: the camera angle shows the one frame that was drawn. SIGTERM takes
-# a preview of that size out of its parent as promptly. An X server that
-# dies under a long frame ends the saver with 255, as at any count.
-# The bounds here are generous for a loaded machine; bench/saver/wake_latency.sh
-# measures the real figures.
+# seconds (2,000,000 particles full screen, some 14 s and up to 1.1 GB
+# here): a key, a button, a pointer movement beyond 4 pixels, the focus going
+# to another window and SIGTERM take the window off the screen, and free the
+# keyboard and the pointer for another program, long before the frame would
+# end; a movement of 4 does not. The process then ends within seconds,
+# leaving the rest of the frame undrawn, with exit code 0 and the settings
+# stored as any close stores them: the camera angle shows the one animation
+# step that the frame took. SIGTERM ends a preview of that size as promptly.
+# An X server that dies under a long frame ends the saver with 255, as at any
+# count. The bounds here are generous for a loaded machine;
+# bench/saver/wake_latency.sh measures the real figures.
 source "$ZORVANE_SOURCE_DIR/tests/desktop/desktop_lib.sh"
 
 probe="$ZORVANE_BINARY_DIR/close_latency_probe"
-count=1000000
+count=2000000
 bound_ms=1000
+end_bound_ms=5000
 
 make_parent_window 1280x720+0+0 || { fail "a parent window to preview in"; finish; exit; }
 # Another program's window to give the focus to.
@@ -32,10 +34,12 @@ write_settings() {
 
 # The probe's figure $1 from its line in $2 ("none" when it did not come).
 figure() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" <<<"$2"; }
-within_bound() { [ "$1" != none ] && [ -n "$1" ] && awk -v v="$1" -v b="$bound_ms" 'BEGIN { exit !(v < b) }'; }
+# Whether the figure $1 came and is below $2 (the window's bound by default).
+within_bound() { [ "$1" != none ] && [ -n "$1" ] && awk -v v="$1" -v b="${2:-$bound_ms}" 'BEGIN { exit !(v < b) }'; }
 
 # Checks the probe's line $2 for the case named $1, then the end of the
-# saver: exit code 0 after the frame, with one frame's camera angle stored.
+# saver: within seconds, with exit code 0, all the settings stored and one
+# animation step's camera angle among them.
 check_prompt_close() {
   local name=$1 line=$2
   echo "$name: $line"
@@ -43,13 +47,18 @@ check_prompt_close() {
     within_bound "$(figure window_ms "$line")"
   check "$name: the keyboard and pointer are free within $bound_ms ms ($(figure input_free_ms "$line") ms)" \
     within_bound "$(figure input_free_ms "$line")"
-  check "$name: ... while the frame is still being drawn" test "$(figure alive_when_free "$line")" = 1
+  check "$name: ... while the saver still runs" test "$(figure alive_when_free "$line")" = 1
+  check "$name: the process ends within $end_bound_ms ms, the frame in progress left undrawn ($(figure exit_ms "$line") ms)" \
+    within_bound "$(figure exit_ms "$line")" "$end_bound_ms"
   await_saver 120
-  check "$name: the saver then ends with exit code 0 (exit: $outcome)" test "$outcome" = 0
+  check "$name: the saver ends with exit code 0 (exit: $outcome)" test "$outcome" = 0
   [ "$outcome" = running ] && stop_saver
-  local frames
+  local frames stored
   frames=$(awk -v a="$(setting CameraAngle)" 'BEGIN { printf "%.0f", a / 0.001 }')
-  check "$name: the settings are stored after the frame in progress, and no other ($frames frames)" test "$frames" = 1
+  check "$name: the settings are stored with the animation step of the frame in progress, and no other ($frames steps)" \
+    test "$frames" = 1
+  stored=$(grep -c '^[A-Za-z]*=' "$settings_file")
+  check "$name: ... all twenty of them ($stored)" test "$stored" = 20
 }
 
 # name | probe's mode | command (SAVER is the saver's pid)

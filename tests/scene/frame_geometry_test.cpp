@@ -553,6 +553,14 @@ const GuardCase GuardCases[] = {
      },
      0, true},
     {"largest size not a number", [] { SaverSettings.MaxParticleSize = NaN; }, 0, true},
+    // Within the bound, but the size overflows far from the axis: those
+    // squares alone are left out.
+    {"sizes of opposite sign at the bound",
+     [] {
+       SaverSettings.MinParticleSize = -2e37f;
+       SaverSettings.MaxParticleSize = 2e37f;
+     },
+     -1, true},
     {"large but drawable sizes", [] { SaverSettings.MaxParticleSize = 1e30f; }, GuardN, true},
     {"huge colour phase", [] { HelixAnimationState.ColorPhase = 1e30f; }, GuardN, true},
 };
