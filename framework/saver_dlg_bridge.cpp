@@ -3,7 +3,7 @@
 #include "framework/screen_saver_dlg.h"
 
 // Attaches the dialog at its first message and hands it every message.
-INT_PTR SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   CScreenSaverDlg* const dialog = g_pSaverDlg;
   if (dialog == nullptr) return FALSE;
   if (dialog->m_hWnd == nullptr) dialog->Attach(hDlg);

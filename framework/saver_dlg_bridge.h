@@ -8,4 +8,4 @@
 // The dialog procedure the configuration mode runs the dialog with: attaches
 // the dialog window to g_pSaverDlg at its first message and hands it every
 // message.
-INT_PTR SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -9,7 +9,7 @@ LRESULT SaverWndBridge(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   CScreenSaverWnd* const saver = g_pSaverWnd;
   if (saver == nullptr) return 0;
   if (saver->m_hWnd == nullptr) {
-    const auto instance = reinterpret_cast<HINSTANCE>(static_cast<std::intptr_t>(GetWindowLongA(hWnd, GWL_HINSTANCE)));
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hWnd, GWLP_HINSTANCE));
     char emptyCommandLine[] = "";
     AfxWinInit(instance, nullptr, emptyCommandLine, SW_SHOWNORMAL);
     saver->Attach(hWnd);

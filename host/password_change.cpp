@@ -1,13 +1,15 @@
 #include "host/password_change.h"
 
+#include "platform/win32/proc_address.h"
+
 namespace {
-using PwdChangePasswordProc = DWORD (*)(LPCSTR provider, HWND owner, DWORD reserved1, LPVOID reserved2);
+using PwdChangePasswordProc = DWORD(WINAPI*)(LPCSTR provider, HWND owner, DWORD reserved1, LPVOID reserved2);
 }  // namespace
 
 void ChangeSaverPassword(HWND window) {
   HMODULE library = LoadLibraryA("MPR.DLL");
   if (library == nullptr) return;
-  auto change = reinterpret_cast<PwdChangePasswordProc>(GetProcAddress(library, "PwdChangePasswordA"));
+  auto change = GetProcAddressAs<PwdChangePasswordProc>(library, "PwdChangePasswordA");
   if (change != nullptr) change("SCRSAVE", window, 0, nullptr);
   FreeLibrary(library);
 }

@@ -1,6 +1,7 @@
 #include "host/password_check.h"
 
 #include "host/saver_host_state.h"
+#include "platform/win32/proc_address.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void LoadPasswordLibrary() {
     host.PasswordLibrary = LoadLibraryA("PASSWORD.CPL");
     if (host.PasswordLibrary != nullptr) {
       host.VerifyPasswordProc =
-          reinterpret_cast<VerifyScreenSavePwdProc>(GetProcAddress(host.PasswordLibrary, "VerifyScreenSavePwd"));
+          GetProcAddressAs<VerifyScreenSavePwdProc>(host.PasswordLibrary, "VerifyScreenSavePwd");
       if (host.VerifyPasswordProc != nullptr) {
         SetScreenSaverRunning(TRUE);
       } else {

@@ -3,8 +3,8 @@
 
 #include "platform/win32/win32.h"
 
-using VerifyScreenSavePwdProc = BOOL (*)(HWND window);
-using ImmAssociateContextFn = HIMC (*)(HWND window, HIMC context);
+using VerifyScreenSavePwdProc = BOOL(WINAPI*)(HWND window);
+using ImmAssociateContextFn = HIMC(WINAPI*)(HWND window, HIMC context);
 
 struct SaverHostStateRecord {
   HINSTANCE Instance;

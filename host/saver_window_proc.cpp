@@ -2,6 +2,7 @@
 
 #include "framework/saver_wnd_bridge.h"
 #include "host/saver_host_state.h"
+#include "platform/win32/proc_address.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ void DetachInputContext(HWND window) {
   SaverHostState.ImeLibrary = GetModuleHandleA("IMM32.DLL");
   if (SaverHostState.ImeLibrary == nullptr) return;
   SaverHostState.ImmAssociateContextProc =
-      reinterpret_cast<ImmAssociateContextFn>(GetProcAddress(SaverHostState.ImeLibrary, "ImmAssociateContext"));
+      GetProcAddressAs<ImmAssociateContextFn>(SaverHostState.ImeLibrary, "ImmAssociateContext");
   if (SaverHostState.ImmAssociateContextProc == nullptr) return;
   SaverHostState.SavedInputContext = SaverHostState.ImmAssociateContextProc(window, nullptr);
 }
@@ -33,7 +34,7 @@ bool IsRefusedSystemCommand(WPARAM command) {
 
 // Consumes what the host itself decides; passes the rest to the window
 // object through the bridge.
-LRESULT SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool fullScreen = !SaverHostState.IsPreview;
   switch (message) {
     case WM_CREATE:

@@ -6,4 +6,4 @@
 
 // Consumes the messages the host handles itself and passes the rest to the
 // saver window object through its bridge.
-LRESULT SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -140,6 +140,14 @@ LONG GetWindowLongA(HWND window, int index) {
   return static_cast<LONG>(reinterpret_cast<std::uintptr_t>(record->Instance));
 }
 
+// GWLP_HINSTANCE: the instance the window was created with, at full width;
+// 0 otherwise.
+LONG_PTR GetWindowLongPtrA(HWND window, int index) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr || index != GWLP_HINSTANCE) return 0;
+  return reinterpret_cast<LONG_PTR>(record->Instance);
+}
+
 // Sets a title through WM_SETTEXT (which the window may refuse).
 BOOL SetWindowTextA(HWND window, LPCSTR text) {
   if (const DialogWindowOps* dialogs = DialogOwnerOf(window)) return dialogs->SetText(window, text);
