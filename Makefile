@@ -3,13 +3,14 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 # WERROR=1 turns compiler warnings into errors, as CI builds.
 WERROR ?= 0
 WERROR_ON_OFF = $(if $(filter-out 0,$(WERROR)),ON,OFF)
 
-.PHONY: setup configure build programs test run sanitize fuzz tidy bench package clean
+.PHONY: setup configure build programs test run sanitize fuzz tidy bench package windows clean
 
 # The build's progress lines without make's "Entering directory" lines.
 QUIET_MAKE = -- --no-print-directory
@@ -71,5 +72,19 @@ package: build
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
 
+# zorvane.scr for 32-bit Windows (build-windows/i686, the shipped program)
+# and for 64-bit Windows (build-windows/x86_64), cross-compiled with MinGW-w64
+# (cmake/toolchains/), without the tests and benchmarks.
+windows:
+	@tools/setup.sh windows
+	@for arch in i686 x86_64; do \
+	  [ -f $(WINDOWS_BUILD)/$$arch/Makefile ] && \
+	    grep -qx 'ZORVANE_WERROR:BOOL=$(WERROR_ON_OFF)' $(WINDOWS_BUILD)/$$arch/CMakeCache.txt || \
+	  cmake -S . -B $(WINDOWS_BUILD)/$$arch -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/mingw-$$arch.cmake -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF \
+	    -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null || exit 1; \
+	  cmake --build $(WINDOWS_BUILD)/$$arch -j $(JOBS) --target zorvane $(QUIET_MAKE) || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

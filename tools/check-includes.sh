@@ -13,6 +13,9 @@
 #   DialogWindowOps seam, the folders that are not X (win32/, posix/,
 #   bitmap/, profile/, mfc/) include no X11, GLX or FLTK header, and mfc/
 #   builds on the interface of win32/ alone.
+# - Windows' own headers (<windows.h> and the rest of the platform's) are
+#   included by the interface, platform/win32/win32.h, and by our own names'
+#   Windows side, platform/windows/, alone; windows/ builds on win32/ alone.
 # - Above the layer: scene/ includes nothing of the subsystems above it, and
 #   the framework's one include from the host is its close rules
 #   (framework/screen_saver_wnd.cpp, "host/close_rules.h").
@@ -51,6 +54,27 @@ is_window_system_header() {
     *) return 1 ;;
   esac
 }
+
+is_windows_header() {
+  local lower
+  lower=$(printf '%s' "$1" | tr '[:upper:]' '[:lower:]')
+  case "$lower" in
+    "<windows.h>" | "<windef.h>" | "<winbase.h>" | "<winuser.h>" | "<wingdi.h>" | "<winreg.h>" | "<commctrl.h>" | \
+      "<commdlg.h>" | "<imm.h>" | "<shlobj.h>" | "<shellapi.h>") return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+# Windows' own headers, wherever they are.
+for folder in scene settings framework host resources platform; do
+  while IFS=$'\t' read -r file line name; do
+    is_windows_header "$name" || continue
+    case "$file" in
+      platform/win32/win32.h | platform/windows/*) ;;
+      *) fail "$file" "$line" "$name" "Windows' own headers are included by platform/win32/win32.h and platform/windows/ alone" ;;
+    esac
+  done < <(includes_of "$folder")
+done
 
 # Above the layer.
 for folder in scene settings framework host resources; do
@@ -100,13 +124,13 @@ while IFS=$'\t' read -r file line name; do
       [[ $name == '"platform/dialogs/'* ]] &&
         fail "$file" "$line" "$name" "x11/ reaches the dialogs through the DialogWindowOps seam (win32/window_router.h)"
       ;;
-    win32 | posix | bitmap | profile | mfc)
+    win32 | posix | bitmap | profile | mfc | windows)
       is_window_system_header "$name" &&
         fail "$file" "$line" "$name" "$part/ is not X: no X11, GLX or FLTK headers"
-      if [ "$part" = mfc ]; then
+      if [ "$part" = mfc ] || [ "$part" = windows ]; then
         case "$name" in
-          '"platform/win32/'* | '"platform/mfc/'*) ;;
-          '"platform/'*) fail "$file" "$line" "$name" "mfc/ builds on the interface of win32/ alone" ;;
+          '"platform/win32/'* | "\"platform/$part/"*) ;;
+          '"platform/'*) fail "$file" "$line" "$name" "$part/ builds on the interface of win32/ alone" ;;
         esac
       fi
       ;;

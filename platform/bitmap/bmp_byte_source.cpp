@@ -1,9 +1,5 @@
 #include "platform/bitmap/bmp_byte_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <cstring>
 
 BitmapMemorySource::BitmapMemorySource(const std::uint8_t* data, std::size_t size) : m_pData(data) {
@@ -14,41 +10,5 @@ BitmapMemorySource::BitmapMemorySource(const std::uint8_t* data, std::size_t siz
 bool BitmapMemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
   if (offset > m_nSize || count > m_nSize - offset) return false;
   if (count > 0) std::memcpy(destination, m_pData + offset, count);
-  return true;
-}
-
-// Opens the file without blocking and keeps it only when it is a regular file.
-BitmapFileSource::BitmapFileSource(const char* path) {
-  if (!path || !*path) return;
-  // NOTE: O_NONBLOCK so that opening a FIFO with no writer returns at once;
-  // the type check below then refuses it.
-  int file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (file < 0) return;
-  struct stat info;
-  if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
-    close(file);
-    return;
-  }
-  m_nFile = file;
-  m_nSize = static_cast<std::uint64_t>(info.st_size);
-}
-
-BitmapFileSource::~BitmapFileSource() {
-  if (m_nFile >= 0) close(m_nFile);
-}
-
-// Reads the range with pread, retrying short reads; a file that shrank since
-// it was opened fails here instead of leaving bytes unset.
-bool BitmapFileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
-  if (m_nFile < 0 || offset > m_nSize || count > m_nSize - offset) return false;
-  auto* out = static_cast<char*>(destination);
-  while (count > 0) {
-    ssize_t got = pread(m_nFile, out, count, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    offset += static_cast<std::uint64_t>(got);
-    count -= static_cast<std::size_t>(got);
-  }
   return true;
 }

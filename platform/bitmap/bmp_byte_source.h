@@ -28,7 +28,8 @@ class BitmapMemorySource final : public BitmapByteSource {
   const std::uint8_t* m_pData;
 };
 
-// The bytes of a regular file. Opening never blocks (a FIFO or device is
+// The bytes of a regular file (bmp_file_source_posix.cpp, or
+// bmp_file_source_windows.cpp on Windows). Opening never blocks (a FIFO or device is
 // refused, not waited on); anything but a regular file opens as not valid.
 class BitmapFileSource final : public BitmapByteSource {
  public:
@@ -37,9 +38,12 @@ class BitmapFileSource final : public BitmapByteSource {
   BitmapFileSource(const BitmapFileSource&) = delete;
   BitmapFileSource& operator=(const BitmapFileSource&) = delete;
   // Returns whether the file is open and regular.
-  bool IsValid() const { return m_nFile >= 0; }
+  bool IsValid() const { return m_nFile != NoFile; }
   bool ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override;
 
  private:
-  int m_nFile = -1;
+  // The open file: a descriptor on POSIX, a handle on Windows, whose invalid
+  // handle has the same value.
+  static constexpr std::intptr_t NoFile = -1;
+  std::intptr_t m_nFile = NoFile;
 };

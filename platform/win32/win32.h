@@ -1,14 +1,34 @@
 // The Windows-style interface that everything above platform/ is written
 // against: handle and record types, message and style numbers with their
 // documented values, and the USER/GDI/WGL/kernel operations the saver calls.
-// Only what the program uses is here. The X11/GLX back end in platform/x11
-// implements most of it; the kernel services live in platform/win32, the
-// resource lookups (LoadIconA, LoadStringA) in platform/module_resources, the
-// profile functions in platform/profile, dialogs in platform/dialogs.
+// On Windows they are the platform's own, from its headers; elsewhere the
+// stand-in below declares them, only what the program uses. The X11/GLX back
+// end in platform/x11 implements most of the stand-in; the kernel services
+// live in platform/win32, the resource lookups (LoadIconA, LoadStringA) in
+// platform/module_resources, the profile functions in platform/profile,
+// dialogs in platform/dialogs. After both come our own names, which
+// platform/windows implements on Windows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#ifdef _WIN32
+// The platform's headers, without the parts the program does not use and
+// without the min and max macros; the ANSI names (no UNICODE).
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#undef UNICODE
+#include <windows.h>
+// The trackbar's messages, the file-open dialog, the input context handle.
+#include <commctrl.h>
+#include <commdlg.h>
+#include <imm.h>
+#else
 
 // ---- basic types -----------------------------------------------------------
 using BOOL = int;
@@ -21,6 +41,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using INT_PTR = std::intptr_t;
+using LONG_PTR = std::intptr_t;
 using ATOM = WORD;
 using COLORREF = DWORD;
 using LPSTR = char*;
@@ -68,10 +89,6 @@ using HMODULE = HINSTANCE;
 using HANDLE = void*;
 using HGDIOBJ = void*;
 using FARPROC = void (*)();
-
-// Converts between a window handle and the number it stands for.
-inline HWND HwndFromId(std::uint32_t id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
-inline std::uint32_t IdFromHwnd(HWND h) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(h)); }
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xFFFF))
 #define HIWORD(l) (static_cast<WORD>((static_cast<std::uintptr_t>(l) >> 16) & 0xFFFF))
@@ -288,6 +305,7 @@ constexpr DWORD WS_EX_APPWINDOW = 0x00040000u;
 constexpr int MAX_PATH = 260;
 
 constexpr int GWL_HINSTANCE = -6;
+constexpr int GWLP_HINSTANCE = -6;
 constexpr int SW_SHOWNORMAL = 1;
 
 // Monitor flags.
@@ -344,6 +362,7 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName);
 BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
 LONG GetWindowLongA(HWND window, int index);
+LONG_PTR GetWindowLongPtrA(HWND window, int index);
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 int GetWindowTextA(HWND window, LPSTR buffer, int maxCount);
 BOOL EnableWindow(HWND window, BOOL enable);
@@ -365,12 +384,6 @@ UINT RegisterWindowMessageA(LPCSTR name);
 // Timers.
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND window, std::uintptr_t id);
-// Our own: after each SwapBuffers on the window, its timers are held until
-// the given number of microseconds has passed since that swap, on top of any
-// hold of the display's own pacing (the later of the two counts); 0 asks for
-// no hold after later swaps. So frames that a timer asks for follow each
-// other no faster. FALSE for a window that is not ours.
-BOOL SetFrameInterval(HWND window, DWORD microseconds);
 
 // Painting and device contexts.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
@@ -380,7 +393,6 @@ HDC GetDC(HWND window);  // null window: a context on the whole screen
 int ReleaseDC(HWND window, HDC dc);
 int GetClipBox(HDC dc, LPRECT rect);
 HWND WindowFromDC(HDC dc);
-BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour);  // the black fill of an erase
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC dc);
 
@@ -417,11 +429,6 @@ BOOL FreeLibrary(HMODULE module);
 LPSTR GetCommandLineA();
 LPSTR CharNextA(LPCSTR text);
 [[noreturn]] void ExitProcess(UINT exitCode);
-// Our own: SIGTERM, SIGINT and SIGHUP end the program the way a close does
-// (every top-level window is sent WM_CLOSE; with none the program exits with
-// 0). Call it once, first thing in the start-up; a signal that arrives later
-// is kept until a loop reads it. FALSE when it cannot be set up.
-int InstallTerminationSignals();
 
 // WGL on GLX.
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
@@ -436,17 +443,6 @@ BOOL SwapBuffers(HDC dc);
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
                                LPCSTR fileName);
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
-// Our own batch of writes to one profile file, so that a store of many keys
-// replaces the file once. While a batch of `fileName` is open,
-// WritePrivateProfileStringA checks its arguments and records the write
-// (TRUE when they are usable), and GetPrivateProfileStringA in this process
-// reads what was recorded. EndProfileWriteBatch then, under the directory's
-// lock, applies the writes in order to the file as it is at that moment,
-// exactly as single writes would have, and replaces it once, or not at all
-// when nothing changed; FALSE when that fails (nothing has changed then) or
-// no batch was open. Batches nest: the outermost end writes.
-BOOL BeginProfileWriteBatch(LPCSTR fileName);
-BOOL EndProfileWriteBatch(LPCSTR fileName);
 
 // Dialogs (platform/dialogs).
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM initParam);
@@ -541,3 +537,37 @@ struct OPENFILENAMEA {
 // full path fits lpstrFile; FALSE when cancelled, when it does not fit or when
 // no dialog can be shown.
 BOOL GetOpenFileNameA(OPENFILENAMEA* request);
+#endif  // _WIN32
+
+// ---- our own names ------------------------------------------------------------
+// Converts between a window handle and the number it stands for.
+inline HWND HwndFromId(std::uint32_t id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
+inline std::uint32_t IdFromHwnd(HWND h) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(h)); }
+
+// Our own: after each SwapBuffers on the window, its timers are held until
+// the given number of microseconds has passed since that swap, on top of any
+// hold of the display's own pacing (the later of the two counts); 0 asks for
+// no hold after later swaps. So frames that a timer asks for follow each
+// other no faster. FALSE for a window that is not ours.
+BOOL SetFrameInterval(HWND window, DWORD microseconds);
+
+// Our own: fills the rectangle with one colour (the black fill of an erase).
+BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour);
+
+// Our own: SIGTERM, SIGINT and SIGHUP end the program the way a close does
+// (every top-level window is sent WM_CLOSE; with none the program exits with
+// 0). Call it once, first thing in the start-up; a signal that arrives later
+// is kept until a loop reads it. FALSE when it cannot be set up.
+int InstallTerminationSignals();
+
+// Our own batch of writes to one profile file, so that a store of many keys
+// replaces the file once. While a batch of `fileName` is open,
+// WritePrivateProfileStringA checks its arguments and records the write
+// (TRUE when they are usable), and GetPrivateProfileStringA in this process
+// reads what was recorded. EndProfileWriteBatch then, under the directory's
+// lock, applies the writes in order to the file as it is at that moment,
+// exactly as single writes would have, and replaces it once, or not at all
+// when nothing changed; FALSE when that fails (nothing has changed then) or
+// no batch was open. Batches nest: the outermost end writes.
+BOOL BeginProfileWriteBatch(LPCSTR fileName);
+BOOL EndProfileWriteBatch(LPCSTR fileName);
