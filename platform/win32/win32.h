@@ -28,6 +28,16 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <imm.h>
+
+// Our own: the profile functions with a bare file name placed in the user's
+// application-data folder (%APPDATA%\Zorvane\) instead of the Windows
+// folder, which a standard user cannot write (platform/windows/user_profile).
+// The program calls them by the platform's names.
+DWORD GetUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
+                            LPCSTR fileName);
+BOOL WriteUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+#define GetPrivateProfileStringA GetUserProfileStringA
+#define WritePrivateProfileStringA WriteUserProfileStringA
 #else
 
 // ---- basic types -----------------------------------------------------------
