@@ -46,6 +46,9 @@ TEST_F(WindowLife, NewWindowSeesNcCreateThenCreateWithTheCreationRecord) {
   EXPECT_EQ(Recorded()[0].Window, window);
   EXPECT_EQ(GetWindowLongA(window, GWL_HINSTANCE),
             static_cast<LONG>(reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr))));
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_HINSTANCE), reinterpret_cast<LONG_PTR>(GetModuleHandleA(nullptr)));
+  EXPECT_EQ(GetWindowLongPtrA(window, GWLP_HINSTANCE + 1), 0);
+  EXPECT_EQ(GetWindowLongPtrA(HwndFromId(0x1fffffff), GWLP_HINSTANCE), 0);
   RECT client{};
   ASSERT_TRUE(GetClientRect(window, &client));
   EXPECT_EQ(client.right, 300);

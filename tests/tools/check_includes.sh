@@ -37,6 +37,15 @@ cases=(
   'fail|platform/profile/a.cpp|#include <X11/Xlib.h>'
   'fail|platform/posix/a.cpp|#include <FL/Fl.H>'
   'fail|platform/mfc/a.h|#include "platform/dialogs/file_chooser_filter.h"'
+  'pass|platform/win32/win32.h|#include <windows.h>'
+  'pass|platform/windows/a.cpp|#include <shlobj.h>'
+  'pass|platform/windows/a.cpp|#include "platform/win32/long_frame_close.h"'
+  'fail|host/a.cpp|#include <windows.h>'
+  'fail|platform/bitmap/a.cpp|#include <Windows.h>'
+  'fail|scene/a.cpp|#include <commctrl.h>'
+  'fail|platform/win32/a.cpp|#include <winuser.h>'
+  'fail|platform/windows/a.cpp|#include "platform/x11/windows.h"'
+  'fail|platform/windows/a.cpp|#include <X11/Xlib.h>'
 )
 n=0
 for entry in "${cases[@]}"; do
