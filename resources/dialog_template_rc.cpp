@@ -13,9 +13,12 @@ namespace {
 std::string Quoted(const char* text) {
   std::string out = "\"";
   for (const char* c = text; *c != '\0'; ++c) {
-    if (*c == '"') out += "\"\"";
-    else if (*c == '\\') out += "\\\\";
-    else out += *c;
+    if (*c == '"')
+      out += "\"\"";
+    else if (*c == '\\')
+      out += "\\\\";
+    else
+      out += *c;
   }
   return out + "\"";
 }

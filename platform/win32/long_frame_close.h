@@ -23,7 +23,8 @@ using CloseAtOnceTest = BOOL (*)(HWND window, UINT message, WPARAM wParam, POINT
 // to it when the thread is back in its message loop (a termination signal
 // posts its own). Short paints are left alone: their thread reads the input
 // itself. One window at a time; FALSE when the window is not one of ours or
-// the watch cannot be set up, and then input is read between frames only.
+// the watch cannot be set up, and then input is read between frames only
+// (always on Windows, which has no such watch).
 BOOL WatchForCloseDuringLongFrames(HWND window, CloseAtOnceTest closes);
 
 // TRUE once the watch has taken its window off the screen during a paint:

@@ -558,7 +558,8 @@ inline std::uint32_t IdFromHwnd(HWND h) { return static_cast<std::uint32_t>(rein
 // the given number of microseconds has passed since that swap, on top of any
 // hold of the display's own pacing (the later of the two counts); 0 asks for
 // no hold after later swaps. So frames that a timer asks for follow each
-// other no faster. FALSE for a window that is not ours.
+// other no faster. FALSE for a window that is not ours, and on Windows,
+// whose own SwapBuffers holds no timers.
 BOOL SetFrameInterval(HWND window, DWORD microseconds);
 
 // Our own: fills the rectangle with one colour (the black fill of an erase).
@@ -567,7 +568,8 @@ BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour);
 // Our own: SIGTERM, SIGINT and SIGHUP end the program the way a close does
 // (every top-level window is sent WM_CLOSE; with none the program exits with
 // 0). Call it once, first thing in the start-up; a signal that arrives later
-// is kept until a loop reads it. FALSE when it cannot be set up.
+// is kept until a loop reads it. FALSE when it cannot be set up. Windows has
+// no such signals for a window-subsystem program: there it does nothing.
 int InstallTerminationSignals();
 
 // Our own batch of writes to one profile file, so that a store of many keys
@@ -578,6 +580,8 @@ int InstallTerminationSignals();
 // lock, applies the writes in order to the file as it is at that moment,
 // exactly as single writes would have, and replaces it once, or not at all
 // when nothing changed; FALSE when that fails (nothing has changed then) or
-// no batch was open. Batches nest: the outermost end writes.
+// no batch was open. Batches nest: the outermost end writes. On Windows the
+// platform's functions write each key as it comes, and the begin and end of a
+// batch just succeed.
 BOOL BeginProfileWriteBatch(LPCSTR fileName);
 BOOL EndProfileWriteBatch(LPCSTR fileName);

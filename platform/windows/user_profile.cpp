@@ -38,8 +38,7 @@ std::string ProfilePath(LPCSTR fileName, bool create) {
 
 }  // namespace
 
-DWORD GetUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                            LPCSTR fileName) {
+DWORD GetUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR fileName) {
   const std::string path = ProfilePath(fileName, false);
   return GetPrivateProfileStringA(section, key, defaultText, buffer, size, fileName ? path.c_str() : nullptr);
 }
