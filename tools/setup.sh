@@ -22,11 +22,13 @@ packages=(
   # the screen-saver managers and the package checks
   xscreensaver xsecurelock desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )
-# `tools/setup.sh windows` (make windows): the MinGW-w64 cross compilers with
-# POSIX threads for 32- and 64-bit Windows, their binutils (windres, objdump),
-# and ImageMagick, which makes the icon file from the committed PNGs.
+# `tools/setup.sh windows` (make windows): CMake and the build machine's
+# compiler (the dialog template's printer runs there), the MinGW-w64 cross
+# compilers with POSIX threads for 32- and 64-bit Windows, their binutils
+# (windres, objdump), and ImageMagick, which makes the icon file from the
+# committed PNGs.
 if [ "${1-}" = windows ]; then
-  packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 imagemagick)
+  packages=(build-essential cmake g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 imagemagick)
 fi
 missing=()
 for p in "${packages[@]}"; do
