@@ -109,9 +109,10 @@ if [ "$want_wine" = 1 ]; then
   fi
   export WINEPREFIX="$scratch/wine"
   # Persistent for five minutes after the last program, should this script
-  # be killed before its cleanup ends the server.
+  # be killed before its cleanup ends the server; its output goes to a log,
+  # so that it never holds the command's pipes open.
   wine_session=1
-  wineserver -p300 || exit 1
+  wineserver -p300 >"$scratch/wineserver.log" 2>&1 </dev/null || { cat "$scratch/wineserver.log" >&2; exit 1; }
   # Wine's own processes start with the first program and outlive it; started
   # here, they hold none of the command's pipes open (a $(wine ...) would wait
   # for them), and the command's first program starts warm.

@@ -68,8 +68,8 @@ int RunWglWindow(HINSTANCE instance, const char* rendererPath) {
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   windowClass.lpszClassName = "ZorvaneWglProbe";
   if (RegisterClassA(&windowClass) == 0) return kFailedWindow;
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Zorvane WGL probe", WS_POPUP, 0, 0, kWidth,
-                                kHeight, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Zorvane WGL probe", WS_POPUP, 0, 0, kWidth, kHeight,
+                                nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return kFailedWindow;
 
   HDC dc = GetDC(window);
