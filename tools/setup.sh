@@ -22,6 +22,13 @@ packages=(
   # the screen-saver managers and the package checks
   xscreensaver xsecurelock desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )
+# The Windows program's tests under Wine: the 32-bit Wine, the i386 Mesa
+# (without it Wine's opengl32 has no OpenGL) and the i686 MinGW compiler that
+# builds the test programs. They need dpkg's i386 architecture.
+wine_packages=(wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 g++-mingw-w64-i686-posix)
+add_i386=0
+dpkg --print-foreign-architectures | grep -qx i386 || add_i386=1
+
 # `tools/setup.sh windows` (make windows): CMake and the build machine's
 # compiler (the dialog template's printer runs there), the MinGW-w64 cross
 # compilers with POSIX threads for 32- and 64-bit Windows, their binutils
@@ -29,17 +36,22 @@ packages=(
 # committed PNGs.
 if [ "${1-}" = windows ]; then
   packages=(build-essential cmake g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 imagemagick)
+  wine_packages=()
+  add_i386=0
 fi
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${packages[@]}" "${wine_packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ "$add_i386" = 0 ] && exit 0
 
 if [ "$(id -u)" != 0 ]; then
   echo "setup: these packages are missing. Run:" >&2
+  [ "$add_i386" = 1 ] && echo "  sudo dpkg --add-architecture i386" >&2
+  echo "  sudo apt-get update" >&2
   echo "  sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
@@ -47,6 +59,10 @@ fi
 log=$(mktemp "${TMPDIR:-/tmp}/zorvane-setup.XXXXXX")
 echo "setup: installing ${#missing[@]} packages with apt-get: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [ "$add_i386" = 1 ]; then
+  echo "setup: adding dpkg's i386 architecture"
+  dpkg --add-architecture i386
+fi
 if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
   echo "setup: apt-get failed; its output:" >&2
   cat "$log" >&2

@@ -6,8 +6,16 @@
 # it must run as root. Each server picks a free display number itself
 # (-displayfd), so tests can run side by side, and is ended when the command
 # ends, also when this script is interrupted.
-# Usage: run-isolated.sh [--xvfb | --xorg NAME] [--screen WxHxD] [--dpi N]
-#                        command args...
+# --wine runs the command in a Wine session of its own on the private Xvfb:
+# WINEPREFIX is a copy, in the test's scratch folder, of the prepared prefix
+# that the build tree ($ZORVANE_BINARY_DIR/wine-prefix) keeps
+# (wine-prefix.sh), with WINEDEBUG=-all and Wine's Mono, Gecko and menu
+# builder off; one persistent wineserver keeps Wine's own processes up
+# between the command's programs (a warm start is a fraction of a cold one),
+# and `wineserver -k` ends it and every program of the prefix with the
+# command.
+# Usage: run-isolated.sh [--xvfb | --xorg NAME | --wine] [--screen WxHxD]
+#                        [--dpi N] command args...
 # With ZORVANE_RETRY_LEAK_CHECKER_CRASH=1 (the sanitizer run sets it), a run
 # in which LeakSanitizer itself fails ("has encountered a fatal error": its
 # tracer thread crashed while it scanned the stopped process at exit; the
@@ -18,12 +26,14 @@
 set -u
 original_args=("$@")
 want_x=0
+want_wine=0
 xorg_config=
 screen=1280x720x24
 dpi=96
 while [ $# -gt 0 ]; do
   case "$1" in
     --xvfb) want_x=1; shift ;;
+    --wine) want_x=1; want_wine=1; shift ;;
     --xorg) want_x=1; xorg_config="$(cd "$(dirname "$0")" && pwd)/xorg/$2.conf"; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
@@ -36,7 +46,9 @@ export HOME="$scratch/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$HOME"
 xvfb_pid=
+wine_session=0
 cleanup() {
+  if [ "$wine_session" = 1 ]; then wineserver -k 2>/dev/null; wineserver -w; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   rm -rf "$scratch"
 }
@@ -78,6 +90,33 @@ if [ "$want_x" = 1 ]; then
   fi
   export DISPLAY=":$num"
   export ZORVANE_XVFB_PID=$xvfb_pid
+fi
+
+if [ "$want_wine" = 1 ]; then
+  if ! command -v wine >/dev/null || ! command -v wineserver >/dev/null; then
+    echo "run-isolated: Wine is not installed (tools/setup.sh installs it)" >&2
+    exit 1
+  fi
+  if [ -z "${ZORVANE_BINARY_DIR:-}" ]; then
+    echo "run-isolated: --wine keeps its prepared prefix in the build tree: set ZORVANE_BINARY_DIR" >&2
+    exit 1
+  fi
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  if ! "$(dirname "$0")/wine-prefix.sh" "$ZORVANE_BINARY_DIR/wine-prefix" "$scratch/wine"; then
+    echo "run-isolated: no Wine prefix; making the prepared one logged:" >&2
+    cat "$ZORVANE_BINARY_DIR/wine-prefix.log" >&2
+    exit 1
+  fi
+  export WINEPREFIX="$scratch/wine"
+  # Persistent for five minutes after the last program, should this script
+  # be killed before its cleanup ends the server; its output goes to a log,
+  # so that it never holds the command's pipes open.
+  wine_session=1
+  wineserver -p300 >"$scratch/wineserver.log" 2>&1 </dev/null || { cat "$scratch/wineserver.log" >&2; exit 1; }
+  # Wine's own processes start with the first program and outlive it; started
+  # here, they hold none of the command's pipes open (a $(wine ...) would wait
+  # for them), and the command's first program starts warm.
+  wine wineboot >/dev/null 2>&1 </dev/null || { echo "run-isolated: Wine did not start" >&2; exit 1; }
 fi
 
 export ZORVANE_SCRATCH="$scratch"
