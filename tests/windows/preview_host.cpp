@@ -70,8 +70,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
   windowClass.lpszClassName = "PreviewHost";
   if (RegisterClassA(&windowClass) == 0) return kFailedWindow;
-  HWND window = CreateWindowExA(0, "PreviewHost", "Preview host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExA(0, "PreviewHost", "Preview host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kWidth,
+                                kHeight, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return kFailedWindow;
   char handle[32];
   std::snprintf(handle, sizeof handle, "%lu\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
