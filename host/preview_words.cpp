@@ -15,32 +15,6 @@ DWORD g_PreviewFrameInterval = 0;
 // The separators of the joined command line: the blank and the control bytes.
 bool IsWordEnd(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The text [begin, end) with every %XX decoded (a per cent sign without two
-// hex digits stays as it is), whole: its length is checked, not cut.
-std::string DecodeValue(const char* begin, const char* end) {
-  std::string decoded;
-  for (const char* p = begin; p < end; ++p) {
-    char c = *p;
-    if (c == '%' && end - p >= 3) {
-      const int high = HexDigitValue(p[1]);
-      const int low = HexDigitValue(p[2]);
-      if (high >= 0 && low >= 0) {
-        c = static_cast<char>(high * 16 + low);
-        p += 2;
-      }
-    }
-    decoded += c;
-  }
-  return decoded;
-}
-
 bool WordIs(const char* begin, const char* end, const char* word) {
   const std::size_t length = std::strlen(word);
   return static_cast<std::size_t>(end - begin) == length && std::memcmp(begin, word, length) == 0;
@@ -69,7 +43,7 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
     if (begin == p) break;
     if (delayFollows) {
       delayFollows = false;
-      if (!CheckFrameDelayText(DecodeValue(begin, p), &delay)) {
+      if (!CheckFrameDelayText(DecodeHandOverValue(std::string_view(begin, p - begin)), &delay)) {
         *error = delayRefusal;
         return false;
       }
@@ -79,9 +53,10 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
     } else if (WordIs(begin, p, "--delay")) {
       delayFollows = true;
     } else if (const char* equals = static_cast<const char*>(std::memchr(begin, '=', p - begin))) {
-      const SettingOption* option = FindSettingOptionByKey(DecodeValue(begin, equals));
+      const SettingOption* option =
+          FindSettingOptionByKey(DecodeHandOverValue(std::string_view(begin, equals - begin)));
       if (option == nullptr) continue;
-      std::string value = DecodeValue(equals + 1, p);
+      std::string value = DecodeHandOverValue(std::string_view(equals + 1, p - equals - 1));
       if (!CheckSettingText(*option, value, error)) return false;
       settings.push_back({option->Key, std::move(value)});
     }

@@ -132,6 +132,29 @@ std::string EncodeHandOverValue(std::string_view value) {
   return encoded;
 }
 
+std::string DecodeHandOverValue(std::string_view text) {
+  const auto hexDigit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string decoded;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '%' && text.size() - at >= 3) {
+      const int high = hexDigit(text[at + 1]);
+      const int low = hexDigit(text[at + 2]);
+      if (high >= 0 && low >= 0) {
+        c = static_cast<char>(high * 16 + low);
+        at += 2;
+      }
+    }
+    decoded += c;
+  }
+  return decoded;
+}
+
 bool CheckSettingText(const SettingOption& option, std::string_view text, std::string* error) {
   const std::string key = option.Key;
   if (option.Kind == SettingValueKind::File) {

@@ -65,6 +65,9 @@ std::string PathRefusal(const std::string& name, std::string_view path);
 // zorvane-hack hands values over, so that the value stays one word when the
 // saver's command line is joined with blanks (and one line in a message).
 std::string EncodeHandOverValue(std::string_view value);
+// The value as it was before EncodeHandOverValue: every %XX decoded (a per
+// cent sign without two hex digits stays as it is), whole, not cut.
+std::string DecodeHandOverValue(std::string_view text);
 
 // Checks a value in the settings file's own text, as the saver is handed it:
 // a switch 0 or 1, a whole number as decimal digits, a number as
