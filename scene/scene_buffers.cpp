@@ -1,9 +1,19 @@
 #include "scene/scene_buffers.h"
 
 #include <cstddef>
+#include <limits>
 #include <new>
 
 namespace {
+
+// Whether an array of `count` elements of T can be asked for at all. A size
+// beyond the address space makes an array new-expression throw even in its
+// nothrow form (as a 32-bit build does for the largest counts) instead of
+// giving null, so such a count is refused before it is asked for.
+template <class T>
+bool CanAskFor(std::size_t count) {
+  return count <= static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(T);
+}
 
 DepthBucket* g_pDepthBuckets = nullptr;
 Particle* g_pParticles = nullptr;
@@ -15,6 +25,9 @@ int g_nSceneBufferCount = -1;
 bool AllocateSceneBuffers(int n) {
   FreeSceneBuffers();
   const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (!CanAskFor<DepthBucket>(2 * count) || !CanAskFor<Particle>(count) || !CanAskFor<HelixPoint>(count + 1)) {
+    return false;
+  }
   // A zero-length array still exists (a distinct non-null pointer), which is
   // what "the Particle buffer exists" means for N = 0.
   g_pDepthBuckets = new (std::nothrow) DepthBucket[2 * count];

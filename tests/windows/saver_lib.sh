@@ -42,3 +42,29 @@ kill_scr() {
   fi
   saver_pid=
 }
+
+# Runs /s on the settings file as it stands and closes it with a key once
+# its screenshot is lit by more than 100 pixels, or after three seconds of
+# frames when it stays dark. Sets lit (the last screenshot's lit pixels) and
+# outcome (the exit code; "no window" when it shows none and runs on); $1
+# names the run and its screenshot.
+run_full_screen_and_close() {
+  lit=0
+  xdotool mousemove 640 360
+  start_scr /s
+  if [ -z "$(await_scr_window "Screen Saver")" ]; then
+    await_saver 1
+    [ "$outcome" = running ] && outcome="no window"
+    kill_scr
+    return
+  fi
+  for _ in $(seq 15); do
+    sleep 0.2
+    screenshot "$shots/$1.png"
+    read -r lit _ <<<"$(pixel_counts "$shots/$1.png")"
+    [ "$lit" -gt 100 ] && break
+  done
+  xdotool key a
+  await_saver 10
+  kill_scr
+}
