@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-extern "C" __declspec(dllexport) DWORD WINAPI PwdChangePasswordA(LPCSTR provider, HWND owner, DWORD reserved1,
-                                                                 LPVOID reserved2) {
+extern "C" __declspec(dllexport) DWORD WINAPI
+    PwdChangePasswordA(LPCSTR provider, HWND owner, DWORD reserved1, LPVOID reserved2) {
   char details[256];
   const auto number = [](HWND window) { return static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)); };
   std::snprintf(details, sizeof details, "provider=%s owner=%lu foreground=%lu reserved=%lu,%p",

@@ -24,8 +24,7 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND window) {
   BOOL running = FALSE;
   if (!SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0)) running = -1;
   char details[256];
-  std::snprintf(details, sizeof details, "class=%s title=%s running=%d answer=%d", windowClass, title, running,
-                answer);
+  std::snprintf(details, sizeof details, "class=%s title=%s running=%d answer=%d", windowClass, title, running, answer);
   RecordPasswordCall("VerifyScreenSavePwd", details);
   return answer == 1 ? TRUE : FALSE;
 }
