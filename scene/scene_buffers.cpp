@@ -1,7 +1,7 @@
 #include "scene/scene_buffers.h"
 
 #include <cstddef>
-#include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -12,7 +12,8 @@ namespace {
 // giving null, so such a count is refused before it is asked for.
 template <class T>
 bool CanAskFor(std::size_t count) {
-  return count <= static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(T);
+  const std::allocator<T> allocator;
+  return count <= std::allocator_traits<std::allocator<T>>::max_size(allocator);
 }
 
 DepthBucket* g_pDepthBuckets = nullptr;
