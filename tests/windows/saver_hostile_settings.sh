@@ -7,10 +7,6 @@
 # the file keeps every line that is not one of the saver's keys.
 set -u
 source "$ZORVANE_SOURCE_DIR/tests/windows/saver_lib.sh"
-keys=(Rotation AnimateRotation RotationAnimationSpeed DeltaAngle AnimateDeltaAngle DeltaAngleAnimationSpeed
-  AnimateColor UseLighting ColorAnimationSpeed AnimateParticle ParticleAnimationSpeed NumParticles
-  MinParticleSize MaxParticleSize ChromaDepthMode CameraAngle AnimateCameraAngle CameraAngleAnimationSpeed
-  TextureFileName AlphaTextureFileName)
 mkdir -p "$(dirname "$settings_file")"
 long_path=$(printf 'x%.0s' $(seq 300))
 long_line=$(head -c 100000 /dev/zero | tr '\0' y)
@@ -60,7 +56,7 @@ for case in numbers junk no_section huge empty; do
   text=$(tr -d '\r' <"$settings_file")
   check "$case: the file holds the section once" test "$(grep -cxF '[ZorvaneSaver]' <<<"$text")" = 1
   missing=
-  for key in "${keys[@]}"; do
+  for key in "${settings_keys[@]}"; do
     [ "$(grep -c "^$key=" <<<"$text")" = 1 ] || missing+=" $key"
   done
   check "$case: and each of the twenty keys once (missing or repeated:${missing:- none})" test -z "$missing"

@@ -9,6 +9,11 @@ cd "$ZORVANE_SCRATCH" || exit 1
 # The user's application-data folder of the prefix (platform/windows/user_profile).
 appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')" 2>/dev/null)
 settings_file="$appdata/Zorvane/zorvane.ini"
+# The section's twenty keys, in the order the saver writes them.
+settings_keys=(Rotation AnimateRotation RotationAnimationSpeed DeltaAngle AnimateDeltaAngle DeltaAngleAnimationSpeed
+  AnimateColor UseLighting ColorAnimationSpeed AnimateParticle ParticleAnimationSpeed NumParticles
+  MinParticleSize MaxParticleSize ChromaDepthMode CameraAngle AnimateCameraAngle CameraAngleAnimationSpeed
+  TextureFileName AlphaTextureFileName)
 
 # Starts the saver with the given tail (wine passes each word on); sets
 # saver_pid.

@@ -5,10 +5,6 @@
 # while the keys that nothing animates keep their values.
 set -u
 source "$ZORVANE_SOURCE_DIR/tests/windows/saver_lib.sh"
-keys=(Rotation AnimateRotation RotationAnimationSpeed DeltaAngle AnimateDeltaAngle DeltaAngleAnimationSpeed
-  AnimateColor UseLighting ColorAnimationSpeed AnimateParticle ParticleAnimationSpeed NumParticles
-  MinParticleSize MaxParticleSize ChromaDepthMode CameraAngle AnimateCameraAngle CameraAngleAnimationSpeed
-  TextureFileName AlphaTextureFileName)
 
 # Runs /s until it draws, then closes it with a key; $1 names the run.
 run_full_screen() {
@@ -28,7 +24,7 @@ run_full_screen() {
 # in order, nothing else, every line ended by CRLF. $1 names the run.
 check_layout() {
   local expected actual
-  expected=$(printf '[ZorvaneSaver]\n'; printf '%s\n' "${keys[@]}")
+  expected=$(printf '[ZorvaneSaver]\n'; printf '%s\n' "${settings_keys[@]}")
   actual=$(tr -d '\r' <"$settings_file" | sed 's/=.*//')
   check "the file holds [ZorvaneSaver] and the twenty keys in order ($1)" test "$actual" = "$expected"
   local lines crlf
