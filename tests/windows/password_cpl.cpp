@@ -2,7 +2,8 @@
 // what password-answer.txt in the process's current folder says (1 lets
 // the close go ahead, 0 or no file refuses it), and records each call with
 // the window it was given (its class and title) and whether the system is
-// told a screen saver runs.
+// told a screen saver runs. It also records when it is loaded, and when it
+// is unloaded: by FreeLibrary, or left loaded until the process ends.
 #include "password_calls.h"
 
 #include <cstdio>
@@ -27,4 +28,12 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND window) {
   std::snprintf(details, sizeof details, "class=%s title=%s running=%d answer=%d", windowClass, title, running, answer);
   RecordPasswordCall("VerifyScreenSavePwd", details);
   return answer == 1 ? TRUE : FALSE;
+}
+
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID atProcessEnd) {
+  if (reason == DLL_PROCESS_ATTACH) RecordPasswordCall("PASSWORD.CPL", "loaded");
+  if (reason == DLL_PROCESS_DETACH) {
+    RecordPasswordCall("PASSWORD.CPL", atProcessEnd == nullptr ? "unloaded" : "left loaded at the end");
+  }
+  return TRUE;
 }

@@ -2,10 +2,11 @@
 # which reports that family to it alone (AppDefaults\zorvane.scr: Version
 # win98). A copy of the saver runs beside the tests' own PASSWORD.CPL and
 # MPR.DLL (password_cpl.cpp, mpr_dll.cpp), which record their calls: with
-# the user's ScreenSaveUsePassword on, a key asks VerifyScreenSavePwd with
-# the saver's window, while the system is told a saver runs, and the saver
-# closes with exit code 0 only once it answers TRUE; with it off, a key
-# closes at once and asks nothing. /a calls PwdChangePasswordA with the
+# the user's ScreenSaveUsePassword on, PASSWORD.CPL is loaded, a key asks
+# its VerifyScreenSavePwd with the saver's window, while the system is told
+# a saver runs, the saver closes with exit code 0 only once it answers TRUE,
+# and the library is unloaded before the end; with it off, a key closes at
+# once and the library is not even loaded. /a calls PwdChangePasswordA with the
 # provider SCRSAVE, the owner window given (the foreground window without
 # one) and 0, 0, and ends with 0. Wine's own MPR.DLL has that function too,
 # so the tests' one is loaded only as a native override (mpr=n).
@@ -49,7 +50,7 @@ start_locked_saver "switch off" && {
   xdotool key a
   await_saver 10
   check "a key closes it with exit code 0 (exit: $outcome)" test "$outcome" = 0
-  check "and asks for no password ($(wc -l <"$calls") calls)" test ! -s "$calls"
+  check "and neither loads PASSWORD.CPL nor asks it ($(wc -l <"$calls") lines)" test ! -s "$calls"
 }
 kill_scr
 
@@ -60,7 +61,8 @@ start_locked_saver "switch on" && {
   xdotool key a
   await_saver 2
   check "a key refused by the password check leaves it open" test "$outcome" = running
-  first=$(recorded_call 1)
+  check "PASSWORD.CPL is loaded first ($(recorded_call 1))" test "$(recorded_call 1)" = "PASSWORD.CPL platform=1 loaded"
+  first=$(recorded_call 2)
   check "the key asked VerifyScreenSavePwd, told the Windows 95 family ($first)" \
     grep -q '^VerifyScreenSavePwd platform=1 ' <<<"$first"
   check "with the saver's window, while the system is told a saver runs" \
@@ -71,8 +73,10 @@ start_locked_saver "switch on" && {
   xdotool key a
   await_saver 10
   check "a key the check lets through closes it with exit code 0 (exit: $outcome)" test "$outcome" = 0
-  check "after a second call (calls: $(wc -l <"$calls"))" test "$(wc -l <"$calls")" = 2
-  check "which answered TRUE" grep -q ' answer=1$' <<<"$(recorded_call 2)"
+  check "after a second call, which answered TRUE ($(recorded_call 3))" \
+    grep -q '^VerifyScreenSavePwd .* answer=1$' <<<"$(recorded_call 3)"
+  check "and then PASSWORD.CPL is unloaded (the calls: $(recorded_call 4,\$ | tr '\n' ';'))" \
+    test "$(recorded_call 4,\$)" = "PASSWORD.CPL platform=1 unloaded"
 }
 kill_scr
 
