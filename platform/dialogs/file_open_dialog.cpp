@@ -1,5 +1,10 @@
 // The file-open dialog on FLTK's file chooser (its own widgets, so it needs
 // no desktop toolkit), scaled to the screen's resolution as the dialogs are.
+// NOTE: not FLTK's native chooser, which runs GTK's where a GTK is installed:
+// GTK's chooser writes records of its own under HOME (gtk-2.0/ in the config
+// folder, recently-used.xbel in the data folder), where the program writes
+// nothing but its settings file, and runs a loop of its own that a
+// termination signal cannot end.
 #include "platform/dialogs/dialog_display.h"
 #include "platform/dialogs/dialog_registry.h"
 #include "platform/dialogs/file_chooser_filter.h"
