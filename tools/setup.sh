@@ -63,13 +63,14 @@ log=$(mktemp "${TMPDIR:-/tmp}/zorvane-setup.XXXXXX")
 # run again every 2 s until the lock is free, for ZORVANE_SETUP_LOCK_WAIT
 # seconds at most (five minutes) over both, saying so once. apt's own
 # DPkg::Lock::Timeout would wait for dpkg's lock only: apt-get update's lists
-# lock fails at once with it.
+# lock fails at once with it. apt-get speaks English here (C.UTF-8), so
+# that its lock message reads the same in every locale.
 lock_wait=${ZORVANE_SETUP_LOCK_WAIT:-300}
 waiting_since=
 gave_up=0
 run_apt_get() {
   local holder
-  while ! apt-get "$@" >"$log" 2>&1; do
+  while ! LC_ALL=C.UTF-8 apt-get "$@" >"$log" 2>&1; do
     grep -q "Could not get lock" "$log" || return 1
     holder=$(sed -n 's/.*held by process \([0-9][0-9]*\).*/ (process \1)/p' "$log" | head -n 1)
     if [ -z "$waiting_since" ]; then
