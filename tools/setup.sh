@@ -57,15 +57,43 @@ if [ "$(id -u)" != 0 ]; then
 fi
 
 log=$(mktemp "${TMPDIR:-/tmp}/zorvane-setup.XXXXXX")
+# apt-get stops at once when another package manager (an apt-get in another
+# terminal, the desktop's updater, unattended-upgrades) holds dpkg's lock or
+# the package lists' lock ("Could not get lock ..."). Each apt-get is then
+# run again every 2 s until the lock is free, for ZORVANE_SETUP_LOCK_WAIT
+# seconds at most (five minutes) over both, saying so once. apt's own
+# DPkg::Lock::Timeout would wait for dpkg's lock only: apt-get update's lists
+# lock fails at once with it. apt-get speaks English here (C.UTF-8), so
+# that its lock message reads the same in every locale.
+lock_wait=${ZORVANE_SETUP_LOCK_WAIT:-300}
+waiting_since=
+gave_up=0
+run_apt_get() {
+  local holder
+  while ! LC_ALL=C.UTF-8 apt-get "$@" >"$log" 2>&1; do
+    grep -q "Could not get lock" "$log" || return 1
+    holder=$(sed -n 's/.*held by process \([0-9][0-9]*\).*/ (process \1)/p' "$log" | head -n 1)
+    if [ -z "$waiting_since" ]; then
+      waiting_since=$SECONDS
+      echo "setup: waiting for another package manager$holder to finish..."
+    fi
+    if [ $((SECONDS - waiting_since)) -ge "$lock_wait" ]; then
+      echo "setup: gave up after waiting $lock_wait s: another package manager$holder still holds the lock;" \
+        "run this again once it has finished" >&2
+      gave_up=1
+      return 1
+    fi
+    sleep 2
+  done
+}
 echo "setup: installing ${#missing[@]} packages with apt-get: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 if [ "$add_i386" = 1 ]; then
   echo "setup: adding dpkg's i386 architecture"
   dpkg --add-architecture i386
 fi
-if ! { apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
-  echo "setup: apt-get failed; its output:" >&2
-  cat "$log" >&2
+if ! { run_apt_get update -qq && run_apt_get install -y -qq --no-install-recommends "${missing[@]}"; }; then
+  [ "$gave_up" = 0 ] && { echo "setup: apt-get failed; its output:" >&2; cat "$log" >&2; }
   rm -f "$log"
   exit 1
 fi

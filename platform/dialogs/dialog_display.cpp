@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialog_display.h"
 
 #include "platform/dialogs/dialog_registry.h"
+#include "platform/dialogs/fltk_preferences.h"
 #include "platform/x11/x11_connection.h"
 
 #include <FL/Fl.H>
@@ -25,6 +26,7 @@ bool OpenDialogDisplay() {
   if (display == nullptr) return false;
   Fl::warning = IgnoreFltkMessage;
   Fl::error = IgnoreFltkMessage;
+  KeepFltkPreferencesOutOfFiles();
   fl_open_display(display);
   return true;
 }

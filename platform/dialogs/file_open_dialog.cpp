@@ -1,8 +1,14 @@
 // The file-open dialog on FLTK's file chooser (its own widgets, so it needs
-// no desktop toolkit).
+// no desktop toolkit), scaled to the screen's resolution as the dialogs are.
+// NOTE: not FLTK's native chooser, which runs GTK's where a GTK is installed:
+// GTK's chooser writes records of its own under HOME (gtk-2.0/ in the config
+// folder, recently-used.xbel in the data folder), where the program writes
+// nothing but its settings file, and runs a loop of its own that a
+// termination signal cannot end.
 #include "platform/dialogs/dialog_display.h"
 #include "platform/dialogs/dialog_registry.h"
 #include "platform/dialogs/file_chooser_filter.h"
+#include "platform/dialogs/widget_scale.h"
 #include "platform/win32/text_buffer.h"
 #include "platform/win32/win32.h"
 
@@ -30,6 +36,9 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
   Fl_File_Chooser chooser(start, filter.empty() ? nullptr : filter.c_str(), type,
                           request->lpstrTitle != nullptr ? request->lpstrTitle : "Open");
   chooser.preview(0);
+  const double scale = static_cast<double>(DialogDotsPerInch()) / BaseDotsPerInch;
+  ScaleWindowLayout(*chooser.newButton->top_window(), scale);
+  chooser.iconsize(static_cast<uchar>(chooser.iconsize() * scale + 0.5));
   if (request->nFilterIndex > 0) chooser.filter_value(static_cast<int>(request->nFilterIndex) - 1);
   chooser.show();
   while (chooser.shown() && !EndRequested()) Fl::wait();

@@ -18,24 +18,6 @@ chromadepth="11 224 142 10"
 browse_colour="80 265 40 14"
 browse_alpha="200 265 40 14"
 
-# Picks a file in the file chooser that Browse opens.
-choose_file() {
-  local chooser
-  chooser=$(find_window "Open")
-  check "Browse opens the file chooser" test -n "$chooser"
-  [ -z "$chooser" ] && return
-  xdotool windowfocus --sync "$chooser"
-  sleep 0.3
-  shoot_root "$shots/chooser.png"
-  # The file name field starts with the folder the chooser shows (the
-  # dialog's current one); the name is typed after it.
-  xdotool key End
-  xdotool type "$1"
-  xdotool key Return
-  sleep 0.5
-}
-shoot_root() { import -window root "$1"; }
-
 echo "-- opened with the defaults"
 rm -f "$settings_file"
 open_dialog

@@ -25,12 +25,13 @@ find_window() {
   echo "$found"
 }
 
-# Starts the dialog, waits for its window and reads its geometry: sets
-# window, its size (width, height) and the pixels per dialog unit (ux, uy)
-# that follow from the template's 247 by 313 units.
+# Starts the dialog (the driver with the words given, if any), waits for
+# its window and reads its geometry: sets window, its size (width, height)
+# and the pixels per dialog unit (ux, uy) that follow from the template's
+# 247 by 313 units.
 open_dialog() {
   stop_dialog  # one that a failed step left running
-  (cd "$dialog_folder" && exec "$driver") &
+  (cd "$dialog_folder" && exec "$driver" "$@") &
   dialog_pid=$!
   window=$(find_window "$title")
   if [ -z "$window" ]; then echo "the dialog did not appear" >&2; return 1; fi
@@ -93,6 +94,31 @@ stop_dialog() {
 
 # Takes a screenshot of the dialog window into $1.
 shoot() { import -window "$window" "$1"; }
+shoot_root() { import -window root "$1"; }
+
+# Browse's file chooser, waited for: sets chooser (empty when it did not
+# appear) and its size (chooser_width, chooser_height).
+find_chooser() {
+  chooser=$(find_window "Open")
+  chooser_width=$(xwininfo -id "${chooser:-0}" 2>/dev/null | awk '/Width:/ { print $2 }')
+  chooser_height=$(xwininfo -id "${chooser:-0}" 2>/dev/null | awk '/Height:/ { print $2 }')
+}
+
+# Picks a file in the file chooser that Browse opens.
+choose_file() {
+  find_chooser
+  check "Browse opens the file chooser" test -n "$chooser"
+  [ -z "$chooser" ] && return
+  xdotool windowfocus --sync "$chooser"
+  sleep 0.3
+  shoot_root "$shots/chooser.png"
+  # The file name field starts with the folder the chooser shows (the
+  # dialog's current one); the name is typed after it.
+  xdotool key End
+  xdotool type "$1"
+  xdotool key Return
+  sleep 0.5
+}
 
 # The darkest grey level (0 to 255) in the area of a control at dialog units
 # x y w h of screenshot $1: its text's ink, lighter when greyed out.
