@@ -65,10 +65,11 @@ fuzz: setup
 tidy: configure
 	@tools/run-clang-tidy.sh $(BUILD) $(JOBS)
 
-# A Debian package of what `cmake --install` puts in place, and the Windows
+# A Debian package of what `cmake --install` puts in place, then the Windows
 # packages that `make windows` builds.
-package: build windows
+package: build
 	@cd $(BUILD) && cpack -G DEB
+	@$(MAKE) --no-print-directory windows
 	@ls $(WINDOWS_BUILD)/i686/zorvane-*-win32.zip $(WINDOWS_BUILD)/i686/zorvane-*-win32-setup.exe | \
 	  sed 's/^/Windows package: /'
 
