@@ -68,10 +68,14 @@ check "... as Zorvane, version $version" \
   test "$(reg32 "$key" DisplayName) $(reg32 "$key" DisplayVersion)" = "Zorvane $version"
 check "... with its quiet form" test "$(reg32 "$key" QuietUninstallString)" = "\"$uninstaller\" /S"
 
-# A settings file the saver would have written.
-mkdir -p "$(dirname "$settings_file")"
-printf '[ZorvaneSaver]\r\nNumParticles=2000\r\n' >"$settings_file"
-cp "$settings_file" "$ZORVANE_SCRATCH/settings.before"
+# A settings file the saver would have written, in the prefix's
+# application-data folder (saver_lib.sh).
+check "the prefix has an application-data folder ($appdata)" test -n "$appdata" -a -d "$appdata"
+printf '[ZorvaneSaver]\r\nNumParticles=2000\r\n' >"$ZORVANE_SCRATCH/settings.before"
+if [ -n "$appdata" ]; then
+  mkdir -p "$appdata/Zorvane"
+  cp "$ZORVANE_SCRATCH/settings.before" "$settings_file"
+fi
 status=0
 timeout 60 wine "$uninstaller" /S || status=$?
 check "the uninstaller, run silently, ends with 0 (exit: $status)" test "$status" = 0
