@@ -65,16 +65,21 @@ fuzz: setup
 tidy: configure
 	@tools/run-clang-tidy.sh $(BUILD) $(JOBS)
 
-# A Debian package of what `cmake --install` puts in place.
+# A Debian package of what `cmake --install` puts in place, then the Windows
+# packages that `make windows` builds.
 package: build
 	@cd $(BUILD) && cpack -G DEB
+	@$(MAKE) --no-print-directory windows
+	@ls $(WINDOWS_BUILD)/i686/zorvane-*-win32.zip $(WINDOWS_BUILD)/i686/zorvane-*-win32-setup.exe | \
+	  sed 's/^/Windows package: /'
 
 bench: build
 	@tools/run-benchmarks.sh $(BUILD)
 
 # zorvane.scr for 32-bit Windows (build-windows/i686, the shipped program)
 # and for 64-bit Windows (build-windows/x86_64), cross-compiled with MinGW-w64
-# (cmake/toolchains/), without the tests and benchmarks.
+# (cmake/toolchains/), without the tests and benchmarks; the 32-bit build
+# also packs its zip and its installer (packaging/windows).
 windows:
 	@tools/setup.sh windows
 	@for arch in i686 x86_64; do \
@@ -83,7 +88,7 @@ windows:
 	  cmake -S . -B $(WINDOWS_BUILD)/$$arch -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/mingw-$$arch.cmake -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF \
 	    -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null || exit 1; \
-	  cmake --build $(WINDOWS_BUILD)/$$arch -j $(JOBS) --target zorvane $(QUIET_MAKE) || exit 1; \
+	  cmake --build $(WINDOWS_BUILD)/$$arch -j $(JOBS) $(QUIET_MAKE) || exit 1; \
 	done
 
 clean:

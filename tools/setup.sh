@@ -23,19 +23,21 @@ packages=(
   xscreensaver xsecurelock desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )
 # The Windows program's tests under Wine: the 32-bit Wine, the i386 Mesa
-# (without it Wine's opengl32 has no OpenGL) and the i686 MinGW compiler that
-# builds the test programs. They need dpkg's i386 architecture.
-wine_packages=(wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 g++-mingw-w64-i686-posix)
+# (without it Wine's opengl32 has no OpenGL), the i686 MinGW compiler that
+# builds the test programs, and NSIS for the installer that one of them runs.
+# They need dpkg's i386 architecture.
+wine_packages=(wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 g++-mingw-w64-i686-posix nsis)
 add_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 || add_i386=1
 
 # `tools/setup.sh windows` (make windows): CMake and the build machine's
 # compiler (the dialog template's printer runs there), the MinGW-w64 cross
 # compilers with POSIX threads for 32- and 64-bit Windows, their binutils
-# (windres, objdump), and ImageMagick, which makes the icon file from the
-# committed PNGs.
+# (windres, objdump, strip), ImageMagick, which makes the icon file from the
+# committed PNGs, and NSIS (makensis), which builds the installer.
 if [ "${1-}" = windows ]; then
-  packages=(build-essential cmake g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 imagemagick)
+  packages=(build-essential cmake g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64 imagemagick
+    nsis)
   wine_packages=()
   add_i386=0
 fi

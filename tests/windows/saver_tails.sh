@@ -19,4 +19,16 @@ for tail in /a -a,0 /x /1 --help /p /p,0 /l; do
   kill_scr
 done
 
+# The usage that a tail naming no mode writes to standard error speaks of
+# Windows: the program's file, window handles, the password of the 95
+# family and the settings file's place; nothing of Linux or X.
+usage="$ZORVANE_SCRATCH/usage.txt"
+wine "$scr" --help 2>"$usage"
+for says in '^usage: zorvane\.scr ' 'window whose decimal handle is ID' 'Windows 95, 98 and Me' \
+            '^Settings: %APPDATA%\\Zorvane\\zorvane\.ini'; do
+  check "the usage on standard error says: $says" grep -q "$says" "$usage"
+done
+linux_words=$(grep -Eo 'Linux|X window|XDG_CONFIG_HOME|~/\.config' "$usage" | sort -u | tr '\n' ' ')
+check "... and names nothing of Linux or X (${linux_words:-none})" test -z "$linux_words"
+
 finish
