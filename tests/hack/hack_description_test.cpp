@@ -73,7 +73,8 @@ Outcome ParseArg(const std::string& arg, const std::string& value = "") {
   for (const std::string& word : words) argv.push_back(word.c_str());
   HackRequest request;
   Outcome outcome{};
-  outcome.ok = ParseHackArguments(static_cast<int>(argv.size()), argv.data(), nullptr, &request, &outcome.error);
+  outcome.ok =
+      ParseHackArguments(static_cast<int>(argv.size()), argv.data(), HackEnvironment{}, &request, &outcome.error);
   outcome.words = request.SaverWords;
   return outcome;
 }
