@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 
+// LeakSanitizer's check, present only in a build with it.
+extern "C" [[gnu::weak]] void __lsan_do_leak_check();  // NOLINT(bugprone-reserved-identifier)
+
 namespace {
 
 constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
@@ -49,6 +52,9 @@ void OnTerminationSignal(int signalNumber) {
   if (!g_Termination.EndBySignal || g_Termination.Owner != getpid()) return;
   const int signalNumber = g_Termination.LastSignal;
   if (signalNumber == 0) return;
+  // The leak checker of a sanitizer build checks after this function, which
+  // would end the process first: it checks here instead.
+  if (__lsan_do_leak_check != nullptr) __lsan_do_leak_check();
   std::fflush(nullptr);
   signal(signalNumber, SIG_DFL);
   sigset_t only;

@@ -18,21 +18,14 @@ for tool in xscreensaver xscreensaver-command xscreensaver-settings; do
 done
 
 camera_speed=2
-cat >"$xs/home/.xscreensaver" <<CONF
-mode: one
-selected: 0
-fade: False
-unfade: False
-lock: False
-splash: False
-timeout: 0:30:00
-cycle: 0:30:00
-programs:								      \\
+write_xscreensaver_file "$(cat <<LIST
+								      \\
   GL: 		     "Zorvane" 	$xs/bin/zorvane-hack --root	      \\
 				  --camera-angle-speed $camera_speed --count 1500 --fps	    \\n\\
   GL: 		     "Zorvane plain" 	$xs/bin/zorvane-hack --root	    \\n\\
   GL: 		     "Zorvane slow" 	$xs/bin/zorvane-hack --root --delay 100000	    \\n
-CONF
+LIST
+)"
 hand_to_user
 log="$xs/daemon.log"
 

@@ -21,20 +21,10 @@ cat >"$xs/bin/other-hack" <<'HACK'
 exec sleep 1000
 HACK
 chmod 755 "$xs/bin/other-hack"
-cat >"$xs/home/.xscreensaver" <<CONF
-mode: one
-selected: 0
-fade: False
-unfade: False
-lock: False
-splash: False
-timeout: 0:30:00
-cycle: 0:30:00
-programs: \\
-  GL: "Zorvane unticked" $xs/bin/zorvane-hack --root --helix-angle-speed 51 \\n\\
-  "Other" $xs/bin/other-hack \\n\\
-  GL: "Zorvane ticked" $xs/bin/zorvane-hack --root --animate-helix-angle --helix-angle-speed 51 \\n
-CONF
+write_xscreensaver_file "\\
+  GL: \"Zorvane unticked\" $xs/bin/zorvane-hack --root --helix-angle-speed 51 \\n\\
+  \"Other\" $xs/bin/other-hack \\n\\
+  GL: \"Zorvane ticked\" $xs/bin/zorvane-hack --root --animate-helix-angle --helix-angle-speed 51 \\n"
 mkdir -p "$(dirname "$user_settings")"
 printf '[ZorvaneSaver]\nDeltaAngle=5.000000\nAnimateDeltaAngle=1\nNumParticles=2000\nCameraAngle=0.500000\n' \
   >"$user_settings"

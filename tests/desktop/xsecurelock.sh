@@ -6,7 +6,8 @@
 # screen locked and the saver running; the right one unlocks, and the
 # locker ends the saver, which stores its settings. The locker gives -root
 # as XScreenSaver does, but its saver runs with the settings file's values:
-# the helix angle that the file animates moves, and the file's count stays.
+# the helix angle that the file animates moves, and the file's camera speed
+# stays.
 #
 # NOTE: only the part that checks the password with the system (PAM,
 # authproto_pam, which needs the user's real password) is replaced: by a
@@ -34,7 +35,7 @@ exit 1
 MODULE
 chmod 755 "$authproto"
 mkdir -p "$(dirname "$user_settings")"
-printf '[ZorvaneSaver]\nDeltaAngle=5.000000\nAnimateDeltaAngle=1\nNumParticles=2000\n' >"$user_settings"
+printf '[ZorvaneSaver]\nDeltaAngle=0.000000\nAnimateDeltaAngle=1\nCameraAngleAnimationSpeed=2\n' >"$user_settings"
 hand_to_user
 log="$xs/xsecurelock.log"
 
@@ -109,7 +110,7 @@ check "... which stored its settings (camera angle ${before:-none} to $(setting 
   greater "$(setting CameraAngle)" "${before:-0}"
 check "the locker saw the saver fail in no way" bash -c '! grep -i "saver failed" "$1"' _ "$log"
 check "the saver ran with the file's values: the helix angle moved ($(setting DeltaAngle))" \
-  bash -c '[ -n "$1" ] && [ "$1" != 5.000000 ]' _ "$(setting DeltaAngle)"
-check "... AnimateDeltaAngle=$(setting AnimateDeltaAngle) and the count $(setting NumParticles) stayed" \
-  test "$(setting AnimateDeltaAngle)/$(setting NumParticles)" = 1/2000
+  bash -c '[ -n "$1" ] && [ "$1" != 0.000000 ]' _ "$(setting DeltaAngle)"
+check "... AnimateDeltaAngle=$(setting AnimateDeltaAngle) and the camera speed $(setting CameraAngleAnimationSpeed) stayed" \
+  test "$(setting AnimateDeltaAngle)/$(setting CameraAngleAnimationSpeed)" = 1/2
 finish

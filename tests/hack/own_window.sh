@@ -114,12 +114,7 @@ done
 # The dialog's icon comes from the program's resources: the hack's is the same.
 "$ZORVANE_BINARY_DIR/zorvane" /c &
 dialog_pid=$!
-dialog=
-for _ in $(seq 100); do
-  dialog=$(xdotool search --name "^Zorvane OpenGL Screen Saver Configuration\$" 2>/dev/null | head -n 1)
-  [ -n "$dialog" ] && break
-  sleep 0.1
-done
+dialog=$(await_named_window "^Zorvane OpenGL Screen Saver Configuration\$")
 check "the hack's window icon is the configuration dialog's, pixel for pixel" \
   bash -c '[ -n "$1" ] && [ -n "$2" ] && [ "$1" = "$2" ]' _ "$own_icon" "$([ -n "$dialog" ] && icon_values "$dialog")"
 kill "$dialog_pid"
