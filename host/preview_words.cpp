@@ -1,6 +1,7 @@
 #include "host/preview_words.h"
 
 #include "scene/frame_rate_overlay.h"
+#include "scene/saver_settings.h"
 #include "settings/setting_values.h"
 #include "settings/settings_file.h"
 
@@ -25,6 +26,15 @@ struct SettingWord {
   std::string Value;
 };
 
+// The pane's view of the settings: it leaves out every control at its
+// default, so each setting the words do not give is at its default; the
+// animated angles go on from where the last run stored them.
+void TakeDefaultsOfUnanimatedSettings() {
+  for (const SettingsKey& key : SettingsKeys) {
+    if (!IsAnimatedAngle(key)) ApplySettingText(key.Name, key.DefaultText);
+  }
+}
+
 }  // namespace
 
 bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
@@ -32,6 +42,8 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
   const char* p = id;
   while (*p >= '0' && *p <= '9') ++p;
   std::vector<SettingWord> settings;
+  bool paneSettings = false;
+  bool endBySignal = false;
   bool fps = false;
   bool delayGiven = false;
   long delay = 0;
@@ -52,6 +64,10 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
       fps = true;
     } else if (WordIs(begin, p, "--delay")) {
       delayFollows = true;
+    } else if (WordIs(begin, p, "--pane-settings")) {
+      paneSettings = true;
+    } else if (WordIs(begin, p, "--end-by-signal")) {
+      endBySignal = true;
     } else if (const char* equals = static_cast<const char*>(std::memchr(begin, '=', p - begin))) {
       const SettingOption* option =
           FindSettingOptionByKey(DecodeHandOverValue(std::string_view(begin, equals - begin)));
@@ -67,12 +83,14 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
   }
 
   // Every word passed: only now does any of them take effect.
+  if (paneSettings) TakeDefaultsOfUnanimatedSettings();
   for (const SettingWord& setting : settings) ApplySettingText(setting.Key, setting.Value.c_str());
   if (fps) FrameRateOverlayShown = true;
   if (delayGiven) g_PreviewFrameInterval = static_cast<DWORD>(delay);
+  if (endBySignal) EndByTerminationSignal();
   // Every key is written, but the profile functions skip a value the file
   // holds already: only what the words changed reaches the file.
-  if (!settings.empty()) StoreSettingsToFile();
+  if (!settings.empty() || paneSettings) StoreSettingsToFile();
   return true;
 }
 

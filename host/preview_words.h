@@ -3,8 +3,13 @@
 // the settings file's own text, Key=value (a value's blanks, control bytes
 // and per cent signs written as %XX, since the command line joins its words
 // with blanks); --fps shows the frame rate; --delay N asks for at least N
-// microseconds between frames. Other words, and keys that name no setting,
-// are ignored, as the mode's own reading ignores everything after the id.
+// microseconds between frames; --pane-settings (a run that XScreenSaver
+// started) gives every setting the words leave out its default, the three
+// animated angles excepted, which go on from the file; --end-by-signal (a
+// run in a manager's window) has a termination signal end the program by
+// that signal once the settings are stored. Other words, and keys that name
+// no setting, are ignored, as the mode's own reading ignores everything after
+// the id.
 #pragma once
 
 #include "platform/win32/win32.h"
@@ -16,9 +21,9 @@
 // zorvane-hack checks its options), and --delay against 0 to 100000; one
 // that fails makes it return false with the reason in *error, and nothing of
 // the words is taken. Otherwise the settings go into SaverSettings by the
-// settings file's rules and, when any did, into the file at once, so the
-// window's own load at its creation finds them and the dialog shows them
-// afterwards.
+// settings file's rules and, when any did (or --pane-settings came), into the
+// file at once, so the window's own load at its creation finds them and the
+// dialog shows them afterwards.
 bool TakeWordsAfterPreviewId(const char* id, std::string* error);
 
 // The least time between frames the words asked for, in microseconds; 0 for

@@ -24,3 +24,8 @@ const SettingsKey SettingsKeys[SettingsKeyCount] = {
     {"TextureFileName", SettingKind::Path, SaverSettings.TextureFileName, "default.bmp"},
     {"AlphaTextureFileName", SettingKind::Path, SaverSettings.AlphaTextureFileName, "defaulta.bmp"},
 };
+
+bool IsAnimatedAngle(const SettingsKey& key) {
+  return key.Field == &SaverSettings.Rotation || key.Field == &SaverSettings.DeltaAngle ||
+         key.Field == &SaverSettings.CameraAngle;
+}

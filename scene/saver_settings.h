@@ -54,6 +54,11 @@ constexpr int SettingsKeyCount = 20;
 // The twenty keys in the order the settings file lists them.
 extern const SettingsKey SettingsKeys[SettingsKeyCount];
 
+// True for the three angles the animation moves (Rotation, DeltaAngle,
+// CameraAngle): each run stores where they got to and the next goes on from
+// there, so they are state as much as settings.
+bool IsAnimatedAngle(const SettingsKey& key);
+
 // Single-precision conversion factors between degrees and radians.
 constexpr float DegreesToRadians = 0.017453292f;  // exactly 0.01745329238474369
 constexpr float RadiansToDegrees = 180.0f / 3.1415927f;  // exactly 57.2957763671875

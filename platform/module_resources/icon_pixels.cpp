@@ -97,3 +97,15 @@ bool LoadIconArgb(LPCSTR name, int side, std::vector<std::uint32_t>& argb) {
   }
   return true;
 }
+
+std::vector<unsigned long> LoadWindowIconProperty(LPCSTR name) {
+  std::vector<unsigned long> property;
+  std::vector<std::uint32_t> argb;
+  for (const int side : WindowIconSides) {
+    if (!LoadIconArgb(name, side, argb)) continue;
+    property.push_back(static_cast<unsigned long>(side));
+    property.push_back(static_cast<unsigned long>(side));
+    property.insert(property.end(), argb.begin(), argb.end());
+  }
+  return property;
+}

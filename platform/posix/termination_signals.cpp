@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+
+// LeakSanitizer's check, present only in a build with it.
+extern "C" [[gnu::weak]] void __lsan_do_leak_check();  // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 
@@ -17,6 +21,8 @@ struct TerminationState {
   int ReadEnd = -1;
   int WriteEnd = -1;
   pid_t Owner = 0;  // the process that installed the handlers
+  volatile sig_atomic_t LastSignal = 0;  // the last one that arrived, or 0
+  bool EndBySignal = false;
 };
 
 TerminationState g_Termination;
@@ -30,6 +36,7 @@ void OnTerminationSignal(int signalNumber) {
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
   } else {
+    g_Termination.LastSignal = signalNumber;
     const char byte = static_cast<char>(signalNumber);
     // A full pipe already holds a request; losing this byte loses nothing.
     [[maybe_unused]] ssize_t written = write(g_Termination.WriteEnd, &byte, 1);
@@ -37,7 +44,29 @@ void OnTerminationSignal(int signalNumber) {
   errno = savedErrno;
 }
 
+// Run by exit() after the static objects' destructors and the atexit
+// handlers, which are registered once the program has started: the C
+// library's ending of the loaded objects (where the destructor functions
+// run) was registered before them. The settings are stored by then.
+[[gnu::destructor]] void EndByTheSignalTaken() {
+  if (!g_Termination.EndBySignal || g_Termination.Owner != getpid()) return;
+  const int signalNumber = g_Termination.LastSignal;
+  if (signalNumber == 0) return;
+  // The leak checker of a sanitizer build checks after this function, which
+  // would end the process first: it checks here instead.
+  if (__lsan_do_leak_check != nullptr) __lsan_do_leak_check();
+  std::fflush(nullptr);
+  signal(signalNumber, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signalNumber);
+}
+
 }  // namespace
+
+void EndByTakenTerminationSignal() { g_Termination.EndBySignal = true; }
 
 // Creates the pipe and installs the handlers.
 int InstallTerminationHandlers() {

@@ -19,3 +19,8 @@ int TerminationSignalDescriptor();
 // Empties the self-pipe and says whether a termination signal had arrived
 // since the last call.
 bool TakeTerminationRequest();
+
+// From this call on, the process ends by the last termination signal that
+// arrived, if one did, once exit() has run everything else: the static
+// objects' destructors and the handlers registered with atexit.
+void EndByTakenTerminationSignal();

@@ -572,6 +572,14 @@ BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour);
 // no such signals for a window-subsystem program: there it does nothing.
 int InstallTerminationSignals();
 
+// Our own: from this call on, a program that a termination signal ended
+// (the windows closed, the settings stored, the static objects destroyed)
+// ends by that same signal instead of with its exit code, as screen-saver
+// managers expect of the programs they stop: XScreenSaver reports a hack
+// that exits by itself, even with 0, as ended abnormally. On Windows it does
+// nothing.
+void EndByTerminationSignal();
+
 // Our own batch of writes to one profile file, so that a store of many keys
 // replaces the file once. While a batch of `fileName` is open,
 // WritePrivateProfileStringA checks its arguments and records the write

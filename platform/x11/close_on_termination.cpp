@@ -36,3 +36,6 @@ int InstallTerminationSignals() {
   if (descriptor < 0 || !WatchDescriptorInMessageLoop(descriptor, CloseEverythingOnRequest, nullptr)) return 0;
   return installed;
 }
+
+// The layer's termination signals are the POSIX ones.
+void EndByTerminationSignal() { EndByTakenTerminationSignal(); }

@@ -5,21 +5,12 @@
 
 #include <X11/Xatom.h>
 
-#include <cstdint>
 #include <vector>
 
 void SetX11WindowIcon(Window window, LPCSTR iconResource) {
   Display* display = X11Display();
   if (display == nullptr || iconResource == nullptr) return;
-  // Format-32 properties travel as longs in Xlib, whatever their width.
-  std::vector<unsigned long> property;
-  std::vector<std::uint32_t> argb;
-  for (int side : {32, 64}) {
-    if (!LoadIconArgb(iconResource, side, argb)) continue;
-    property.push_back(static_cast<unsigned long>(side));
-    property.push_back(static_cast<unsigned long>(side));
-    property.insert(property.end(), argb.begin(), argb.end());
-  }
+  const std::vector<unsigned long> property = LoadWindowIconProperty(iconResource);
   if (property.empty()) return;
   const Atom netWmIcon = XInternAtom(display, "_NET_WM_ICON", False);
   XChangeProperty(display, window, netWmIcon, XA_CARDINAL, 32, PropModeReplace,

@@ -6,6 +6,6 @@
 
 #include <X11/Xlib.h>
 
-// Gives the X window the icon resource's pictures at 32 and 64 pixels;
+// Gives the X window the icon resource's pictures (LoadWindowIconProperty);
 // nothing when the resource has no pictures.
 void SetX11WindowIcon(Window window, LPCSTR iconResource);

@@ -40,7 +40,8 @@ std::string UsageWords(const SettingOption& option) {
 }  // namespace
 
 void WriteHackUsage(std::FILE* stream) {
-  std::fputs("zorvane-hack " ZORVANE_VERSION ": the Zorvane screen saver for screen-saver managers\n"
+  std::fputs("zorvane-hack " ZORVANE_VERSION
+             ": the Zorvane screen saver for screen-saver managers\n"
              "usage: zorvane-hack [--root | --window | --window-id ID] [--fps] [--delay N] [SETTINGS]\n"
              "  --root          draw on $XSCREENSAVER_WINDOW, or on the root window when it is unset\n"
              "  --window        draw in a window of its own (also with no window option when\n"
@@ -51,7 +52,10 @@ void WriteHackUsage(std::FILE* stream) {
              "                  display's own pace)\n"
              "  --help          show this text\n"
              "SETTINGS, each written into the settings file before the saver starts\n"
-             "(angles in degrees; what is not given stays as the file has it):\n",
+             "(angles in degrees). Under XScreenSaver (--window-id, or --root outside\n"
+             "xsecurelock) one not given takes its default, as the settings pane shows\n"
+             "it, the three angles going on from the file; otherwise it stays as the\n"
+             "file has it:\n",
              stream);
   for (int i = 0; i < SettingOptionCount; ++i) {
     const SettingOption& option = SettingOptions[i];
@@ -99,8 +103,9 @@ bool ParseHackWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
-bool ParseHackArguments(int argc, const char* const* argv, const char* managerWindow, HackRequest* request,
+bool ParseHackArguments(int argc, const char* const* argv, const HackEnvironment& environment, HackRequest* request,
                         std::string* error) {
+  const char* managerWindow = environment.ManagerWindow;
   enum class Place { Unsaid, Root, Own } place = Place::Unsaid;
   bool haveId = false;
   unsigned long id = 0;
@@ -185,5 +190,10 @@ bool ParseHackArguments(int argc, const char* const* argv, const char* managerWi
     request->SaverWords.emplace_back("--delay");
     request->SaverWords.push_back(std::to_string(delay));
   }
+  // The words of XScreenSaver's daemon and preview pane; xsecurelock gives
+  // -root too, but its users set the saver in the dialog alone.
+  const bool startedByXScreenSaver = haveId || (place == Place::Root && !environment.InsideXSecureLock);
+  if (startedByXScreenSaver) request->SaverWords.emplace_back(PaneSettingsWord);
+  if (!target.OwnWindow) request->SaverWords.emplace_back(EndBySignalWord);
   return true;
 }

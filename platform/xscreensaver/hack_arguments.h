@@ -13,12 +13,30 @@ struct HackTarget {
   unsigned long Window = 0;  // otherwise this window
 };
 
+// The words that tell the saver how it was started: in a run that XScreenSaver
+// started (its daemon or its settings program's preview pane), what the pane
+// shows is what runs, so a setting the words leave out takes its default
+// (the pane leaves out every control at its default); in a manager's window,
+// a termination signal ends the saver by that signal once it has stored its
+// settings, as the managers expect a hack to end.
+constexpr const char* PaneSettingsWord = "--pane-settings";
+constexpr const char* EndBySignalWord = "--end-by-signal";
+
 struct HackRequest {
   HackTarget Target;
   // The words for the saver after the preview's window id, in the order the
   // options came: Key=value for a setting (see EncodeHandOverValue), then
-  // --fps when the overlay is on and --delay N for a delay above 0.
+  // --fps when the overlay is on, --delay N for a delay above 0, then
+  // PaneSettingsWord and EndBySignalWord where they apply.
   std::vector<std::string> SaverWords;
+};
+
+// What zorvane-hack reads of its environment.
+struct HackEnvironment {
+  const char* ManagerWindow = nullptr;  // $XSCREENSAVER_WINDOW; may be null
+  // Started by xsecurelock's saver multiplexer, which sets
+  // $XSECURELOCK_INSIDE_SAVER_MULTIPLEX and gives -root as XScreenSaver does.
+  bool InsideXSecureLock = false;
 };
 
 // Writes the usage: the version, the words for the window, the standard
@@ -35,14 +53,17 @@ bool AsksForHelp(int argc, const char* const* argv);
 //   managerWindow and may be null, or else the root window) and --window
 //   (a window of the hack's own); of --root and --window the later wins.
 //   With none of them: the manager's window when XSCREENSAVER_WINDOW is
-//   set (xsecurelock's way), else a window of the hack's own.
+//   set, else a window of the hack's own.
 // - the standard options: --fps and --no-fps, --delay N (microseconds, 0 to
 //   LongestFrameDelay (setting_values.h)); the later word wins.
 // - a setting's option (hack_options.h), each given one becoming a word for
 //   the saver.
+// XScreenSaver's runs, --window-id or --root outside xsecurelock, get
+// PaneSettingsWord; every run in a manager's window or on the root window
+// (not in a window of the hack's own) gets EndBySignalWord.
 // False, with a reason in *error, for any other word, a missing or malformed
 // value or id, or a value outside its range.
-bool ParseHackArguments(int argc, const char* const* argv, const char* managerWindow, HackRequest* request,
+bool ParseHackArguments(int argc, const char* const* argv, const HackEnvironment& environment, HackRequest* request,
                         std::string* error);
 
 // A window id as the managers write it: 0x followed by hex digits, or decimal

@@ -1,5 +1,7 @@
 #include "platform/xscreensaver/own_window.h"
 
+#include "platform/module_resources/icon_pixels.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -22,6 +24,10 @@ constexpr unsigned OwnWindowHeight = 480;
 constexpr int MapWaitMs = 2000;
 
 constexpr int PassedOnSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The program's icon resource, the one the saver's windows and the dialog
+// show.
+constexpr WORD ProgramIcon = 100;
 
 // The write end of the self-pipe the signal handler writes into.
 int g_SignalPipe = -1;
@@ -69,7 +75,8 @@ bool InstallSignalPipe(int* readEnd) {
   return true;
 }
 
-// The window, named and with its protocols, not yet mapped.
+// The window, named, with the program's icon and its protocols, not yet
+// mapped.
 Window MakeOwnWindow(Display* display, Atom deleteWindow) {
   const int screen = DefaultScreen(display);
   const Window window =
@@ -91,6 +98,11 @@ Window MakeOwnWindow(Display* display, Atom deleteWindow) {
   const unsigned long pid = static_cast<unsigned long>(getpid());
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
+  const std::vector<unsigned long> icon = LoadWindowIconProperty(MAKEINTRESOURCEA(ProgramIcon));
+  if (!icon.empty()) {
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+  }
   Atom protocols[] = {deleteWindow};
   XSetWMProtocols(display, window, protocols, 1);
   return window;

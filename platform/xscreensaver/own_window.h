@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// Makes a resizable top-level window titled "Zorvane" that the window
-// manager may close, and runs the saver's preview in it as a child process
+// Makes a resizable top-level window titled "Zorvane", with the program's
+// icon (_NET_WM_ICON), that the window manager may close, and runs the saver's preview in it as a child process
 // (`saver` /p ID words...). SIGTERM, SIGINT and SIGHUP are passed on to the
 // child. The window manager's close destroys the window, which ends the
 // preview as its parent's going does. Returns the child's exit code; a

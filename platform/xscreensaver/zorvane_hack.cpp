@@ -7,8 +7,9 @@
 //
 // The hand-over is internal to the two programs: `zorvane /p ID` followed by
 // Key=value words in the settings file's own text (blanks, control bytes and
-// per cent signs of a value written as %XX), then --fps and --delay N. The
-// saver writes the settings into its file before its window is made.
+// per cent signs of a value written as %XX), then --fps and --delay N, then
+// --pane-settings and --end-by-signal where they apply (hack_arguments.h).
+// The saver writes the settings into its file before its window is made.
 #include "platform/xscreensaver/hack_arguments.h"
 #include "platform/xscreensaver/own_window.h"
 
@@ -54,7 +55,10 @@ int main(int argc, char** argv) {
   }
   HackRequest request;
   std::string error;
-  if (!ParseHackArguments(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), &request, &error)) {
+  HackEnvironment environment;
+  environment.ManagerWindow = std::getenv("XSCREENSAVER_WINDOW");
+  environment.InsideXSecureLock = std::getenv("XSECURELOCK_INSIDE_SAVER_MULTIPLEX") != nullptr;
+  if (!ParseHackArguments(argc, argv, environment, &request, &error)) {
     std::fprintf(stderr, "zorvane-hack: %s\n", error.c_str());
     WriteHackUsage(stderr);
     return 1;

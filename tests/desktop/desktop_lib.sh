@@ -22,10 +22,5 @@ start_config_dialog() {
   printf '[ZorvaneSaver]\r\nNumParticles=321\r\n' >"$settings_file"
   "$saver" /c &
   saver_pid=$!
-  dialog=
-  for _ in $(seq 100); do
-    dialog=$(xdotool search --name "^Zorvane OpenGL Screen Saver Configuration\$" 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
+  dialog=$(await_named_window "^Zorvane OpenGL Screen Saver Configuration\$")
 }

@@ -12,6 +12,22 @@ cp "$saver" "$hack" "$xs/bin/"
 # Run through exec (setpriv, env), so the pid of a command started in the
 # background is the program's own.
 as_user=(env -u XDG_CONFIG_HOME HOME="$xs/home")
+# Writes the daemon's ~/.xscreensaver: one hack (the first unless selected),
+# no fading, locking or splash, half an hour before the daemon blanks or
+# cycles by itself, and the list of hacks $1 as it follows "programs:".
+write_xscreensaver_file() {
+  cat >"$xs/home/.xscreensaver" <<CONF
+mode: one
+selected: 0
+fade: False
+unfade: False
+lock: False
+splash: False
+timeout: 0:30:00
+cycle: 0:30:00
+programs: $1
+CONF
+}
 # Gives the managers' user what the test has made in its directory; call it
 # once everything is written there.
 hand_to_user() {

@@ -12,17 +12,7 @@ for tool in xscreensaver xscreensaver-command xscreensaver-settings; do
   command -v "$tool" >/dev/null || { fail "$tool is installed (tools/setup.sh installs xscreensaver)"; finish; exit; }
 done
 
-cat >"$xs/home/.xscreensaver" <<CONF
-mode: one
-selected: 0
-fade: False
-unfade: False
-lock: False
-splash: False
-timeout: 0:30:00
-cycle: 0:30:00
-programs: $xs/bin/zorvane-hack --root \\n
-CONF
+write_xscreensaver_file "$xs/bin/zorvane-hack --root \\n"
 hand_to_user
 log="$xs/daemon.log"
 

@@ -3,12 +3,14 @@
 # visual, options on continuation lines), run as an unprivileged user.
 # The first hack has --fps and two changed controls: the daemon runs it,
 # the settings file gets the two values before it draws, and the frame
-# rate shows in the bottom-left corner. The second has no option: the file
-# keeps what the first wrote, and the corner stays dark. The third has
-# --delay 100000: at most ten frames a second, fewer than the second drew
-# (frames counted by the camera angle the runs store). Then the settings
-# program finds the description of the hack, in a mount namespace where it
-# lies in xscreensaver's own folder (as root only).
+# rate shows in the bottom-left corner. The second has no option: each
+# setting is the pane's default again, not what the first wrote, and the
+# corner stays dark. The third has --delay 100000: at most ten frames a
+# second, fewer than the second drew (frames counted by the camera angle
+# the runs store). Then the settings program finds the description of the
+# hack, in a mount namespace where it lies in xscreensaver's own folder (as
+# root only), and its preview runs the first line as the pane shows it: the
+# helix angle, animated in the file but not on the line, stays still.
 source "$ZORVANE_SOURCE_DIR/tests/desktop/manager_lib.sh"
 
 for tool in xscreensaver xscreensaver-command xscreensaver-settings; do
@@ -16,21 +18,14 @@ for tool in xscreensaver xscreensaver-command xscreensaver-settings; do
 done
 
 camera_speed=2
-cat >"$xs/home/.xscreensaver" <<CONF
-mode: one
-selected: 0
-fade: False
-unfade: False
-lock: False
-splash: False
-timeout: 0:30:00
-cycle: 0:30:00
-programs:								      \\
+write_xscreensaver_file "$(cat <<LIST
+								      \\
   GL: 		     "Zorvane" 	$xs/bin/zorvane-hack --root	      \\
 				  --camera-angle-speed $camera_speed --count 1500 --fps	    \\n\\
   GL: 		     "Zorvane plain" 	$xs/bin/zorvane-hack --root	    \\n\\
   GL: 		     "Zorvane slow" 	$xs/bin/zorvane-hack --root --delay 100000	    \\n
-CONF
+LIST
+)"
 hand_to_user
 log="$xs/daemon.log"
 
@@ -77,9 +72,9 @@ no_abnormal_end() {
 }
 
 # Frames per second of a run, from the camera angle it stored ($1 before,
-# $2 after; 0.001 radians a frame times the speed) over its time.
+# $2 after; 0.001 radians a frame times the speed, $3) over its time.
 frame_rate() {
-  awk -v a="$1" -v b="$2" -v s="$camera_speed" -v t0="$started" -v t1="$ended" \
+  awk -v a="$1" -v b="$2" -v s="$3" -v t0="$started" -v t1="$ended" \
     'BEGIN { printf "%.1f", (b - a) / (0.001 * s) / (t1 - t0) }'
 }
 
@@ -116,16 +111,19 @@ plain_corner=$(corner_white "$shots/plain.png")
 echo "without --fps: $plain_corner white pixels in the corner"
 check "the frame rate shows in the corner with --fps only ($fps_corner against $plain_corner white pixels)" \
   test "$fps_corner" -gt $((plain_corner + 50))
-check "an option not given leaves the file's value (count $(setting NumParticles))" \
-  test "$(setting NumParticles)" = 1500
+check "an option not given is the pane's default, not the first line's 1500 (count $(setting NumParticles))" \
+  test "$(setting NumParticles)" = 1000
+check "... and so is the camera's speed ($(setting CameraAngleAnimationSpeed))" \
+  test "$(setting CameraAngleAnimationSpeed)" = 1
 end_hack
-plain_rate=$(frame_rate "$before" "$(setting CameraAngle)")
+# The camera's speed of the second and third lines is the default, 1.
+plain_rate=$(frame_rate "$before" "$(setting CameraAngle)" 1)
 
 before=$(setting CameraAngle)
 run_hack 3 || { fail "the daemon runs the hack with --delay"; finish; exit; }
 sleep 3
 end_hack
-slow_rate=$(frame_rate "$before" "$(setting CameraAngle)")
+slow_rate=$(frame_rate "$before" "$(setting CameraAngle)" 1)
 echo "frames per second: $plain_rate without a delay, $slow_rate with --delay 100000"
 check "--delay 100000 gives at most ten frames a second ($slow_rate)" \
   awk -v r="$slow_rate" 'BEGIN { exit !(r <= 10.5 && r >= 1) }'
@@ -146,6 +144,9 @@ if [ "$(id -u)" = 0 ] && unshare --mount --propagation private true 2>/dev/null;
   mkdir -p "$config"
   cp /usr/share/xscreensaver/config/*.xml "$config/" 2>/dev/null
   cp "$ZORVANE_SOURCE_DIR/packaging/zorvane-hack.xml" "$config/"
+  # The dialog left the helix angle animated; the pane shows the box clear.
+  "${as_user[@]}" sed -i -e 's/^AnimateDeltaAngle=.*/AnimateDeltaAngle=1\r/' \
+    -e 's/^DeltaAngle=.*/DeltaAngle=5.000000\r/' "$user_settings"
   pane_log="$xs/settings.log"
   unshare --mount --propagation private bash -c \
     'mount --bind "$1" /usr/share/xscreensaver/config && shift && exec "$@" xscreensaver-settings --debug' \
@@ -160,9 +161,16 @@ if [ "$(id -u)" = 0 ] && unshare --mount --propagation private true 2>/dev/null;
   wait_for 5 pane_child_shown
   check "its pane runs the hack with the line's options" \
     bash -c '[ -n "$1" ] && tr "\0" " " </proc/$(xdotool getwindowpid "$1")/cmdline | grep -q -- "--fps"' _ "$pane_child"
+  pane_pid=$(xdotool getwindowpid "$pane_child" 2>/dev/null)
+  sleep 2
   kill "$settings_pid"
   wait "$settings_pid" 2>/dev/null
   settings_pid=
+  [ -n "$pane_pid" ] && wait_for 3 bash -c '! kill -0 "$1" 2>/dev/null' _ "$pane_pid"
+  check "the preview ran with the pane's defaults: AnimateDeltaAngle=$(setting AnimateDeltaAngle)" \
+    test "$(setting AnimateDeltaAngle)" = 0
+  check "... so the helix angle stayed still ($(setting DeltaAngle))" test "$(setting DeltaAngle)" = 5.000000
+  check "... and the line's options were taken (count $(setting NumParticles))" test "$(setting NumParticles)" = 1500
 else
   echo "note: not root, or no mount namespace: the settings program's reading of the description is not tested"
 fi

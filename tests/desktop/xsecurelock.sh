@@ -4,7 +4,10 @@
 # window draws the helix in the locker's window. A key brings up the
 # locker's real password prompt (auth_x11); a wrong password keeps the
 # screen locked and the saver running; the right one unlocks, and the
-# locker ends the saver, which stores its settings.
+# locker ends the saver, which stores its settings. The locker gives -root
+# as XScreenSaver does, but its saver runs with the settings file's values:
+# the helix angle that the file animates moves, and the file's camera speed
+# stays.
 #
 # NOTE: only the part that checks the password with the system (PAM,
 # authproto_pam, which needs the user's real password) is replaced: by a
@@ -31,6 +34,8 @@ echo wrong >>"$attempts"
 exit 1
 MODULE
 chmod 755 "$authproto"
+mkdir -p "$(dirname "$user_settings")"
+printf '[ZorvaneSaver]\nDeltaAngle=0.000000\nAnimateDeltaAngle=1\nCameraAngleAnimationSpeed=2\n' >"$user_settings"
 hand_to_user
 log="$xs/xsecurelock.log"
 
@@ -104,4 +109,8 @@ check "the locker ended the saver" bash -c '! kill -0 "$1" 2>/dev/null' _ "$save
 check "... which stored its settings (camera angle ${before:-none} to $(setting CameraAngle))" \
   greater "$(setting CameraAngle)" "${before:-0}"
 check "the locker saw the saver fail in no way" bash -c '! grep -i "saver failed" "$1"' _ "$log"
+check "the saver ran with the file's values: the helix angle moved ($(setting DeltaAngle))" \
+  bash -c '[ -n "$1" ] && [ "$1" != 0.000000 ]' _ "$(setting DeltaAngle)"
+check "... AnimateDeltaAngle=$(setting AnimateDeltaAngle) and the camera speed $(setting CameraAngleAnimationSpeed) stayed" \
+  test "$(setting AnimateDeltaAngle)/$(setting CameraAngleAnimationSpeed)" = 1/2
 finish

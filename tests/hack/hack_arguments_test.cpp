@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,11 +21,14 @@ struct Outcome {
   std::string error;
 };
 
-Outcome Parse(std::vector<const char*> words, const char* managerWindow = nullptr) {
+Outcome Parse(std::vector<const char*> words, const char* managerWindow = nullptr, bool insideLocker = false) {
   words.insert(words.begin(), "zorvane-hack");
+  HackEnvironment environment;
+  environment.ManagerWindow = managerWindow;
+  environment.InsideXSecureLock = insideLocker;
   Outcome outcome{};
-  outcome.ok = ParseHackArguments(static_cast<int>(words.size()), words.data(), managerWindow, &outcome.request,
-                                  &outcome.error);
+  outcome.ok =
+      ParseHackArguments(static_cast<int>(words.size()), words.data(), environment, &outcome.request, &outcome.error);
   return outcome;
 }
 
@@ -55,7 +59,7 @@ TEST(HackArguments, FindsTheWindowToDrawOn) {
       // The preview pane appends a window id to the hack's own command line.
       {{"--root", "--window-id", "0x400E22"}, "0x400E22", {false, false, 0x400E22}},
       {{"--window", "--window-id", "0x400E22"}, nullptr, {false, false, 0x400E22}},
-      // xsecurelock gives no words, only the variable; without it a user
+      // The variable alone names the manager's window; without it a user
       // gets a window of the hack's own.
       {{}, "0x600008", {false, false, 0x600008}},
       {{}, nullptr, {false, true, 0}},
@@ -72,6 +76,51 @@ TEST(HackArguments, FindsTheWindowToDrawOn) {
     EXPECT_EQ(got.request.Target.UseRoot, c.expected.root) << Describe(c.words);
     EXPECT_EQ(got.request.Target.OwnWindow, c.expected.own) << Describe(c.words);
     EXPECT_EQ(got.request.Target.Window, c.expected.window) << Describe(c.words);
+  }
+}
+
+// Which runs the saver is told are XScreenSaver's (the settings the words
+// leave out take their defaults, as its pane shows them) and which are in a
+// manager's window (a termination signal ends the saver by that signal).
+TEST(HackArguments, TellsTheSaverWhoStartedIt) {
+  struct Case {
+    const char* who;
+    std::vector<const char*> words;
+    const char* managerWindow;
+    bool insideLocker;
+    bool paneSettings;
+    bool endBySignal;
+  } const cases[] = {
+      {"XScreenSaver's daemon", {"--root", "--count", "5"}, "0x600008", false, true, true},
+      {"the daemon, every control at its default", {"--root"}, "0x600008", false, true, true},
+      {"a programs line written with one dash", {"-root"}, "0x600008", false, true, true},
+      {"the settings program's preview pane", {"--root", "--window-id", "0x400E22"}, "0x400E22", false, true, true},
+      {"a window id alone", {"--window-id", "4197922"}, nullptr, false, true, true},
+      {"--root with no manager: the root window", {"--root"}, nullptr, false, true, true},
+      {"xsecurelock's saver multiplexer", {"-root"}, "4194305", true, false, true},
+      {"xsecurelock running a line of ~/.xscreensaver",
+       {"--root", "--count", "5", "-root"},
+       "4194305",
+       true,
+       false,
+       true},
+      {"the manager's window without a window word", {}, "0x600008", false, false, true},
+      {"a window of the hack's own", {"--window"}, nullptr, false, false, false},
+      {"--window with a manager's window set", {"--window", "--count", "5"}, "0x600008", false, false, false},
+      {"no words and no manager", {}, nullptr, false, false, false},
+      {"--root, then --window", {"--root", "--window"}, "0x600008", false, false, false},
+      {"--window, then --root", {"--window", "--root"}, "0x600008", false, true, true},
+  };
+  for (const Case& c : cases) {
+    const Outcome got = Parse(c.words, c.managerWindow, c.insideLocker);
+    ASSERT_TRUE(got.ok) << c.who << ": " << got.error;
+    const Words& words = got.request.SaverWords;
+    const auto count = [&](const char* word) { return std::count(words.begin(), words.end(), word); };
+    EXPECT_EQ(count("--pane-settings"), c.paneSettings ? 1 : 0) << c.who;
+    EXPECT_EQ(count("--end-by-signal"), c.endBySignal ? 1 : 0) << c.who;
+    if (c.paneSettings || c.endBySignal) {
+      EXPECT_EQ(words.back(), c.endBySignal ? "--end-by-signal" : "--pane-settings") << c.who << ": last";
+    }
   }
 }
 
@@ -207,7 +256,7 @@ TEST(HackArguments, HandsEachSettingOverInTheSettingsFileText) {
       {{"--texture", "a\001b\177c"}, {"TextureFileName=a%01b%7Fc"}},
       // In the order given; the saver applies them in order, so the later wins.
       {{"--count", "10", "--no-lighting", "--count", "20"}, {"NumParticles=10", "UseLighting=0", "NumParticles=20"}},
-      {{"--root"}, {}},
+      {{"--window"}, {}},
   };
   for (const Case& c : cases) {
     const Outcome got = Parse(c.words);
@@ -243,7 +292,9 @@ TEST(HackArguments, HandsTheStandardOptionsOverAfterTheSettings) {
       {{"--delay", "20000"}, {"--delay", "20000"}},
       {{"-delay", "100000"}, {"--delay", "100000"}},
       {{"--delay", "20000", "--delay", "0"}, {}},
-      {{"--delay", "5", "--fps", "--count", "3", "--root"}, {"NumParticles=3", "--fps", "--delay", "5"}},
+      {{"--delay", "5", "--fps", "--count", "3", "--window"}, {"NumParticles=3", "--fps", "--delay", "5"}},
+      {{"--delay", "5", "--fps", "--count", "3", "--root"},
+       {"NumParticles=3", "--fps", "--delay", "5", "--pane-settings", "--end-by-signal"}},
   };
   for (const Case& c : cases) {
     const Outcome got = Parse(c.words);

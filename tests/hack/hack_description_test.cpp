@@ -3,7 +3,8 @@
 // words: the file is well-formed, every control's option is one the hack
 // takes, at both ends of its range, at its default and with a value the
 // pane may write, and refuses just beyond the range; every default is the
-// saver's own; and there is one control for each of the twenty settings.
+// saver's own; there is one control for each of the twenty settings; and the
+// description names the two controls that show the coil.
 #include "platform/xscreensaver/hack_arguments.h"
 #include "platform/xscreensaver/hack_options.h"
 #include "scene/saver_settings.h"
@@ -73,7 +74,8 @@ Outcome ParseArg(const std::string& arg, const std::string& value = "") {
   for (const std::string& word : words) argv.push_back(word.c_str());
   HackRequest request;
   Outcome outcome{};
-  outcome.ok = ParseHackArguments(static_cast<int>(argv.size()), argv.data(), nullptr, &request, &outcome.error);
+  outcome.ok =
+      ParseHackArguments(static_cast<int>(argv.size()), argv.data(), HackEnvironment{}, &request, &outcome.error);
   outcome.words = request.SaverWords;
   return outcome;
 }
@@ -224,6 +226,35 @@ TEST(HackDescription, RealNumbersAreSlidersWithAFractionalEnd) {
     const double low = std::stod(control.Attribute("low"));
     const double high = std::stod(control.Attribute("high"));
     EXPECT_TRUE(low != std::floor(low) || high != std::floor(high)) << arg;
+  }
+}
+
+// The description tells how to see the coil by the labels the pane shows
+// its controls with, at values their ranges take.
+TEST(HackDescription, TellsWhichTwoControlsShowTheCoil) {
+  std::ifstream in(DescriptionPath());
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string xml = text.str();
+  std::smatch description;
+  ASSERT_TRUE(std::regex_search(xml, description, std::regex(R"re(<_description>([^<]*)</_description>)re")));
+  std::string words = description[1];
+  for (char& c : words) c = c == '\n' ? ' ' : c;
+  std::smatch told;
+  ASSERT_TRUE(std::regex_search(words, told, std::regex(R"re(coil, set (.+?) to (\d+) and (.+?) to (\d+)\.)re")))
+      << words;
+  for (const int named : {1, 3}) {
+    const std::string label = told[named];
+    const double value = std::stod(told[named + 1]);
+    int found = 0;
+    for (const Control& control : ReadControls()) {
+      if (control.Element != "number" || control.Attribute("_label").rfind(label, 0) != 0) continue;
+      ++found;
+      EXPECT_GE(value, std::stod(control.Attribute("low"))) << label;
+      EXPECT_LE(value, std::stod(control.Attribute("high"))) << label;
+      EXPECT_NE(value, std::stod(control.Attribute("default"))) << label << ": a change from the default";
+    }
+    EXPECT_EQ(found, 1) << "\"" << label << "\" is the label of one number control";
   }
 }
 

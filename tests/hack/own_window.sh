@@ -7,7 +7,7 @@
 # stored; SIGTERM, SIGINT and SIGHUP reach the saver and end it the same
 # way; a saver killed by a signal takes the hack with it by that signal.
 # The window is resizable, and the saver follows its size, the overlay
-# staying in the corner.
+# staying in the corner. It carries the program's icon, the dialog's.
 source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 hack="$ZORVANE_BINARY_DIR/zorvane-hack"
 close_request="$ZORVANE_BINARY_DIR/send_close_request"
@@ -56,6 +56,13 @@ check "its class is Zorvane" bash -c 'xprop -id "$1" WM_CLASS | grep -q "\"zorva
 check "the window manager may close it (WM_DELETE_WINDOW)" \
   bash -c 'xprop -id "$1" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW' _ "$own"
 check "it names the hack's pid" test "$(xdotool getwindowpid "$own")" = "$hack_pid"
+icon_sizes=$(xprop -id "$own" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+check "it carries the program's icon at 32 and 64 pixels (_NET_WM_ICON: ${icon_sizes:-none})" \
+  test "$icon_sizes" = "Icon (32 x 32) Icon (64 x 64) "
+icon_values() { xprop -id "$1" -notype -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^_NET_WM_ICON=//'; }
+own_icon=$(icon_values "$own")
+check "... whose pixels are drawn (some not transparent)" \
+  bash -c 'tr "," "\n" <<<"$1" | awk "NR > 2 && \$1 + 0 >= 2^24 { n++ } END { exit !(n > 100) }"' _ "$own_icon"
 check "it sets no fixed size (resizable)" bash -c '! xprop -id "$1" WM_NORMAL_HINTS | grep -q "maximum size"' _ "$own"
 own_size=$(xwininfo -id "$own" | awk '/Width:|Height:/ { printf "%s ", $2 }')
 child_size=$(xwininfo -id "$child" | awk '/Width:|Height:/ { printf "%s ", $2 }')
@@ -103,6 +110,15 @@ for signal in TERM INT HUP; do
   check "... after it stored the settings (camera angle ${before:-none} to ${after:-none})" \
     greater "${after:-0}" "${before:-0}"
 done
+
+# The dialog's icon comes from the program's resources: the hack's is the same.
+"$ZORVANE_BINARY_DIR/zorvane" /c &
+dialog_pid=$!
+dialog=$(await_named_window "^Zorvane OpenGL Screen Saver Configuration\$")
+check "the hack's window icon is the configuration dialog's, pixel for pixel" \
+  bash -c '[ -n "$1" ] && [ -n "$2" ] && [ "$1" = "$2" ]' _ "$own_icon" "$([ -n "$dialog" ] && icon_values "$dialog")"
+kill "$dialog_pid"
+wait "$dialog_pid" 2>/dev/null
 
 start_hack --window || { fail "a third window"; finish; exit; }
 saver_pid=$(xdotool getwindowpid "$child")

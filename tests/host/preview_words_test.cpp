@@ -260,6 +260,66 @@ TEST_F(PreviewWords, TakeOnlyPathsTheFileKeepsAsGiven) {
   }
 }
 
+// Where each setting comes from. In a run that XScreenSaver started
+// (--pane-settings) a setting the words leave out takes its default, as the
+// pane shows every control it leaves out, except the three animated angles,
+// which go on from the file; in any other run (xsecurelock, the hack's own
+// window) it keeps the file's value. A given word wins either way. The file
+// afterwards holds what the run draws with.
+TEST_F(PreviewWords, TakeTheUnsaidSettingsFromTheFileOrFromTheirDefaults) {
+  // A file the dialog and earlier runs left, every value off its default (a
+  // helix angle that the file's degrees give back exactly).
+  const std::string changedFile =
+      "[ZorvaneSaver]\r\nRotation=1.000000\r\nAnimateRotation=0\r\nRotationAnimationSpeed=9\r\n"
+      "DeltaAngle=5.000000\r\nAnimateDeltaAngle=1\r\nDeltaAngleAnimationSpeed=51\r\nAnimateColor=0\r\n"
+      "UseLighting=0\r\nColorAnimationSpeed=9\r\nAnimateParticle=0\r\nParticleAnimationSpeed=9\r\n"
+      "NumParticles=2000\r\nMinParticleSize=0.300000\r\nMaxParticleSize=0.900000\r\nChromaDepthMode=0\r\n"
+      "CameraAngle=0.500000\r\nAnimateCameraAngle=0\r\nCameraAngleAnimationSpeed=9\r\n"
+      "TextureFileName=/home/u/spot.bmp\r\nAlphaTextureFileName=/home/u/alpha.bmp\r\n";
+  struct Case {
+    const char* words;
+    std::vector<const char*> lines;  // lines of the file afterwards
+  } const cases[] = {
+      // Unticking the helix angle's Animate in the pane: its option goes.
+      {"DeltaAngleAnimationSpeed=51 --pane-settings --end-by-signal",
+       {"AnimateDeltaAngle=0", "DeltaAngleAnimationSpeed=51", "NumParticles=1000", "AnimateRotation=1",
+        "RotationAnimationSpeed=1", "AnimateColor=1", "UseLighting=1", "AnimateParticle=1", "MinParticleSize=0.200000",
+        "MaxParticleSize=0.700000", "ChromaDepthMode=1", "AnimateCameraAngle=1", "TextureFileName=default.bmp",
+        "AlphaTextureFileName=defaulta.bmp", "Rotation=1.000000", "DeltaAngle=5.000000", "CameraAngle=0.500000"}},
+      // Every control at its default: no option at all.
+      {"--pane-settings",
+       {"AnimateDeltaAngle=0", "DeltaAngleAnimationSpeed=1", "NumParticles=1000", "UseLighting=1",
+        "TextureFileName=default.bmp", "Rotation=1.000000", "DeltaAngle=5.000000", "CameraAngle=0.500000"}},
+      {"NumParticles=1500 DeltaAngle=2 AnimateDeltaAngle=1 TextureFileName=/tmp/a.bmp --pane-settings",
+       {"NumParticles=1500", "DeltaAngle=2.000000", "AnimateDeltaAngle=1", "TextureFileName=/tmp/a.bmp",
+        "UseLighting=1", "AlphaTextureFileName=defaulta.bmp", "Rotation=1.000000", "CameraAngle=0.500000"}},
+      // xsecurelock and the hack's own window: the file's values stay.
+      {"DeltaAngleAnimationSpeed=51 --end-by-signal",
+       {"AnimateDeltaAngle=1", "DeltaAngleAnimationSpeed=51", "NumParticles=2000", "UseLighting=0",
+        "TextureFileName=/home/u/spot.bmp", "DeltaAngle=5.000000"}},
+      {"NumParticles=1500",
+       {"NumParticles=1500", "AnimateDeltaAngle=1", "MinParticleSize=0.300000", "ChromaDepthMode=0"}},
+  };
+  for (const Case& c : cases) {
+    WriteWholeFile(IniPath, changedFile);
+    LoadSettingsFromFile();
+    ASSERT_TRUE(Take(std::string("4194305 ") + c.words)) << c.words << ": " << Refusal;
+    const std::string file = ReadWholeFile(IniPath);
+    const SaverSettingsRecord taken = SaverSettings;
+    for (const char* line : c.lines) {
+      EXPECT_NE(file.find(std::string(line) + "\r\n"), std::string::npos) << c.words << ": " << line << " in\n" << file;
+    }
+    LoadSettingsFromFile();
+    EXPECT_TRUE(RecordIsAsBefore(taken)) << c.words << ": the file holds what the run draws with";
+  }
+  // A refused word refuses the pane's defaults too.
+  WriteWholeFile(IniPath, changedFile);
+  LoadSettingsFromFile();
+  EXPECT_FALSE(Take("4194305 --pane-settings NumParticles=0"));
+  EXPECT_EQ(ReadWholeFile(IniPath), changedFile);
+  EXPECT_TRUE(SaverSettings.AnimateDeltaAngle);
+}
+
 // What zorvane-hack makes of its options reaches the record as the dialog
 // sets it: the camera angle's degrees as the dialog turns them into radians.
 TEST_F(PreviewWords, CarryTheHacksOptionsIntoTheRecord) {
@@ -269,7 +329,8 @@ TEST_F(PreviewWords, CarryTheHacksOptionsIntoTheRecord) {
                                    "--colour-speed", "42", "--root"};
   HackRequest request;
   std::string error;
-  ASSERT_TRUE(ParseHackArguments(static_cast<int>(argv.size()), argv.data(), nullptr, &request, &error)) << error;
+  ASSERT_TRUE(ParseHackArguments(static_cast<int>(argv.size()), argv.data(), HackEnvironment{}, &request, &error))
+      << error;
   // The saver's command line, joined with blanks as the platform joins it.
   std::string tail = "4194305";
   for (const std::string& word : request.SaverWords) tail += " " + word;

@@ -32,17 +32,24 @@ make_parent_window() {
   [ -n "$parent" ]
 }
 
-# The first window of class $1 (decimal id), waited for up to five seconds;
-# nothing when none shows.
-await_class_window() {
+# The first window that xdotool's search $1 (--class or --name) finds for
+# the pattern $2 (decimal id), waited for up to $3 seconds; nothing when
+# none shows.
+await_window() {
   local window=
-  for _ in $(seq 50); do
-    window=$(xdotool search --class "$1" 2>/dev/null | head -n 1)
+  for _ in $(seq $(($3 * 10))); do
+    window=$(xdotool search "$1" "$2" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
   echo "$window"
 }
+
+# The first window of class $1, waited for up to five seconds.
+await_class_window() { await_window --class "$1" 5; }
+
+# The first window whose name matches $1, waited for up to ten seconds.
+await_named_window() { await_window --name "$1" 10; }
 
 # The first window of the saver's class, or nothing.
 find_saver_window() { xdotool search --class WindowsScreenSaverClass 2>/dev/null | head -n 1; }
