@@ -10,7 +10,7 @@
 const char* const ProfileLineEnd = "\n";
 
 std::string EmptySettingsFolder(const std::string& scratchDir) {
-  const std::string folder = scratchDir + "/config";
+  std::string folder = scratchDir + "/config";
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
   return folder;
 }

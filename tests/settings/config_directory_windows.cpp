@@ -11,7 +11,7 @@ const char* const ProfileLineEnd = "\r\n";
 std::string EmptySettingsFolder(const std::string&) {
   const char* appData = std::getenv("APPDATA");
   if (appData == nullptr || *appData == '\0') return std::string();
-  const std::string folder = std::string(appData) + "\\Zorvane";
+  std::string folder = std::string(appData) + "\\Zorvane";
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return folder;

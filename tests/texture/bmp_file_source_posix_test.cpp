@@ -3,7 +3,6 @@
 // once without waiting for a writer), and a huge sparse file is read only
 // where its header points.
 #include "platform/bitmap/bmp_decoder.h"
-#include "tests/texture/allocation_log.h"
 #include "tests/texture/bmp_file_fixture.h"
 #include "tests/support/bmp_writer.h"
 
@@ -12,6 +11,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,29 +52,9 @@ TEST_F(BmpFile, AFifoWithNoWriterFailsAtOnce) {
 }
 
 TEST_F(BmpFile, AHugeSparseFileIsReadOnlyWhereTheHeaderPoints) {
-  // A valid 4 × 4 picture at the start of a 64 GiB file that is almost all hole.
-  std::vector<std::uint8_t> bytes = MakeBmp({.Width = 4, .Height = 4}, PatternColour);
-  WriteBytes(Path("sparse.bmp"), bytes);
-  ASSERT_EQ(truncate(Path("sparse.bmp").c_str(), off_t{1} << 36), 0);
-  DecodedBitmap bitmap;
-  StartAllocationLog();
-  bool decoded = DecodeBitmapFile(Path("sparse.bmp").c_str(), bitmap);
-  AllocationLog log = StopAllocationLog();
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 3, 3)), PatternColour(3, 3));
-  EXPECT_LE(log.LargestRequest, 4096u);
-
-  // The same file claiming rows of more than the file's 64 GiB.
-  Poke32(bytes, WidthField, 1 << 20);
-  Poke32(bytes, HeightField, 1 << 15);
-  std::string lying = Path("sparse-lying.bmp");
-  WriteBytes(lying, bytes);
-  ASSERT_EQ(truncate(lying.c_str(), off_t{1} << 36), 0);
-  StartAllocationLog();
-  decoded = DecodeBitmapFile(lying.c_str(), bitmap);
-  log = StopAllocationLog();
-  EXPECT_FALSE(decoded);
-  EXPECT_LE(log.LargestRequest, 4096u);
+  // 64 GiB, almost all hole; the lying header claims 96 GiB of rows.
+  ExpectALargeFileReadOnlyWhereItsHeaderPoints(
+      [](const std::string& path) { return truncate(path.c_str(), off_t{1} << 36) == 0; }, 1u << 15);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The bitmap reader's Windows file source: nothing but a file on a disk is
 // read (a folder, a missing file, a device, a file another program holds
 // without sharing, and a named pipe are refused, the pipe at once without
-// waiting for its server to write), and a file of 8 GiB (a size past 32
-// bits) is read only where its header points.
+// waiting for its server to write), a file a writer holds and shares is read,
+// and a file of 8 GiB (a size past 32 bits) is read only where its header
+// points.
 #include "platform/bitmap/bmp_decoder.h"
 #include "platform/win32/win32.h"
-#include "tests/texture/allocation_log.h"
 #include "tests/texture/bmp_file_fixture.h"
 #include "tests/support/bmp_writer.h"
 
@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <future>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -51,6 +50,14 @@ TEST_F(BmpFile, NothingButADiskFileIsRead) {
   CloseHandle(holder);
   ASSERT_TRUE(DecodeBitmapFile(held.c_str(), bitmap));
   EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 1, 1)), PatternColour(1, 1));
+
+  // A file that a writer holds open, sharing it (a paint program saving it),
+  // is read.
+  HANDLE writer = CreateFileA(held.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(DecodeBitmapFile(held.c_str(), bitmap)) << "a file a writer holds, sharing it";
+  CloseHandle(writer);
 }
 
 TEST_F(BmpFile, ANamedPipeIsRefusedAtOnce) {
@@ -70,29 +77,9 @@ TEST_F(BmpFile, ANamedPipeIsRefusedAtOnce) {
 }
 
 TEST_F(BmpFile, AFileOfMoreThanFourGibibytesIsReadOnlyWhereTheHeaderPoints) {
-  constexpr std::int64_t FileSize = std::int64_t{1} << 33;
-  std::vector<std::uint8_t> bytes = MakeBmp({.Width = 4, .Height = 4}, PatternColour);
-  WriteBytes(Path("large.bmp"), bytes);
-  ASSERT_TRUE(ExtendFile(Path("large.bmp"), FileSize));
-  DecodedBitmap bitmap;
-  StartAllocationLog();
-  bool decoded = DecodeBitmapFile(Path("large.bmp").c_str(), bitmap);
-  AllocationLog log = StopAllocationLog();
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 3, 3)), PatternColour(3, 3));
-  EXPECT_LE(log.LargestRequest, 4096u);
-
-  // The same file claiming rows of more than its 8 GiB.
-  Poke32(bytes, WidthField, 1 << 20);
-  Poke32(bytes, HeightField, 1 << 14);
-  const std::string lying = Path("large-lying.bmp");
-  WriteBytes(lying, bytes);
-  ASSERT_TRUE(ExtendFile(lying, FileSize));
-  StartAllocationLog();
-  decoded = DecodeBitmapFile(lying.c_str(), bitmap);
-  log = StopAllocationLog();
-  EXPECT_FALSE(decoded);
-  EXPECT_LE(log.LargestRequest, 4096u);
+  // 8 GiB; the lying header claims 48 GiB of rows.
+  ExpectALargeFileReadOnlyWhereItsHeaderPoints(
+      [](const std::string& path) { return ExtendFile(path, std::int64_t{1} << 33); }, 1u << 14);
 }
 
 }  // namespace
