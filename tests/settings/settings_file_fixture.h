@@ -48,10 +48,18 @@ inline std::string DescribeRecord() {
   char value[300];
   for (const SettingsKey& key : SettingsKeys) {
     switch (key.Kind) {
-      case SettingKind::Float: std::snprintf(value, sizeof value, "%a", *static_cast<float*>(key.Field)); break;
-      case SettingKind::Int: std::snprintf(value, sizeof value, "%d", *static_cast<int*>(key.Field)); break;
-      case SettingKind::Flag: std::snprintf(value, sizeof value, "%d", *static_cast<bool*>(key.Field)); break;
-      case SettingKind::Path: std::snprintf(value, sizeof value, "'%s'", static_cast<char*>(key.Field)); break;
+      case SettingKind::Float:
+        std::snprintf(value, sizeof value, "%a", *static_cast<float*>(key.Field));
+        break;
+      case SettingKind::Int:
+        std::snprintf(value, sizeof value, "%d", *static_cast<int*>(key.Field));
+        break;
+      case SettingKind::Flag:
+        std::snprintf(value, sizeof value, "%d", *static_cast<bool*>(key.Field));
+        break;
+      case SettingKind::Path:
+        std::snprintf(value, sizeof value, "'%s'", static_cast<char*>(key.Field));
+        break;
     }
     text += std::string(key.Name) + "=" + value + "\n";
   }

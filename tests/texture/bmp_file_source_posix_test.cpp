@@ -3,17 +3,17 @@
 // once without waiting for a writer), and a huge sparse file is read only
 // where its header points.
 #include "platform/bitmap/bmp_decoder.h"
-#include "tests/texture/bmp_file_fixture.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/texture/bmp_file_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fcntl.h>
-#include <future>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -44,8 +44,7 @@ TEST_F(BmpFile, AFifoWithNoWriterFailsAtOnce) {
   if (!finished) {
     // Give the blocked reader a writer so the test can end.
     int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-      close(writer);
+    if (writer >= 0) close(writer);
   }
   EXPECT_TRUE(finished) << "decoding a FIFO blocked";
   EXPECT_FALSE(decoding.get());

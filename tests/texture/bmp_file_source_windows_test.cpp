@@ -6,8 +6,8 @@
 // points.
 #include "platform/bitmap/bmp_decoder.h"
 #include "platform/win32/win32.h"
-#include "tests/texture/bmp_file_fixture.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/texture/bmp_file_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST_F(BmpFile, NothingButADiskFileIsRead) {
 
 TEST_F(BmpFile, ANamedPipeIsRefusedAtOnce) {
   const std::string name = "\\\\.\\pipe\\zorvane-bmp-" + std::to_string(GetCurrentProcessId());
-  HANDLE server = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
-                                   nullptr);
+  HANDLE server =
+      CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   auto decoding = std::async(std::launch::async, [&] {
     DecodedBitmap bitmap;
