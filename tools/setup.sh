@@ -24,9 +24,11 @@ packages=(
 )
 # The Windows program's tests under Wine: the 32-bit Wine, the i386 Mesa
 # (without it Wine's opengl32 has no OpenGL), the i686 MinGW compiler that
-# builds the test programs, and NSIS for the installer that one of them runs.
-# They need dpkg's i386 architecture.
-wine_packages=(wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 g++-mingw-w64-i686-posix nsis)
+# builds the test programs, NSIS for the installer that one of them runs, and
+# GoogleTest's sources, which the cross build compiles for the unit tests that
+# run as Windows programs. They need dpkg's i386 architecture.
+wine_packages=(wine wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 g++-mingw-w64-i686-posix nsis
+  googletest)
 add_i386=0
 dpkg --print-foreign-architectures | grep -qx i386 || add_i386=1
 

@@ -7,9 +7,6 @@
 #include <sstream>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 void ConfigDirectoryTest::SetUp() {
   const char* scratch = std::getenv("ZORVANE_SCRATCH");
   ASSERT_NE(scratch, nullptr) << "tests run through run-isolated.sh";
@@ -19,13 +16,14 @@ void ConfigDirectoryTest::SetUp() {
   ScratchDir = std::string(scratch) + "/" + name;
   std::filesystem::remove_all(ScratchDir);
   std::filesystem::create_directories(ScratchDir);
-  ConfigDir = ScratchDir + "/config";
+  ConfigDir = EmptySettingsFolder(ScratchDir);
+  ASSERT_FALSE(ConfigDir.empty()) << "no folder for the settings file";
   IniPath = ConfigDir + "/zorvane.ini";
-  setenv("XDG_CONFIG_HOME", ConfigDir.c_str(), 1);
 }
 
 void ConfigDirectoryTest::TearDown() {
   std::error_code ignored;
+  std::filesystem::remove_all(ConfigDir, ignored);
   std::filesystem::remove_all(ScratchDir, ignored);
 }
 
@@ -53,12 +51,4 @@ std::string ListDirectory(const std::string& path) {
   std::string list;
   for (const auto& name : names) list += (list.empty() ? "" : " ") + name;
   return list;
-}
-
-int RunInChild(const std::function<bool()>& body) {
-  pid_t child = fork();
-  if (child == 0) _exit(body() ? 0 : 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }

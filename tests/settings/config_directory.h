@@ -1,4 +1,4 @@
-// Test support: a fresh, empty configuration directory for each test, and
+// Test support: a fresh, empty folder for the settings file in each test, and
 // whole-file reading and writing for looking at what the profile functions did.
 #pragma once
 
@@ -8,17 +8,30 @@
 #include <string>
 #include <string_view>
 
-// Points XDG_CONFIG_HOME at a new, not yet created directory of the test's
-// scratch space; the settings file is IniPath in it.
+// Gives each test a scratch folder of its own and an empty folder where the
+// program keeps zorvane.ini (IniPath). On Linux that is a new, not yet
+// created folder of the scratch space that XDG_CONFIG_HOME names; on Windows
+// it is the user's application-data folder's Zorvane, which the platform
+// gives and which is removed before and after each test (the programs of one
+// Wine session share it, and take turns: tests/CMakeLists.txt).
 class ConfigDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   std::string ScratchDir;  // this test's own directory, which exists
-  std::string ConfigDir;   // $XDG_CONFIG_HOME, created by the first write
+  std::string ConfigDir;   // the settings file's folder, created by the first write
   std::string IniPath;     // ConfigDir/zorvane.ini
 };
+
+// The line end of the lines the platform's profile functions write into a
+// new file: "\n" for ours on Linux, "\r\n" for Windows' own.
+extern const char* const ProfileLineEnd;
+
+// Makes the settings file's folder of a test whose scratch folder is
+// `scratchDir` empty and points the program at it; gives its path
+// (config_directory_posix.cpp, config_directory_windows.cpp).
+std::string EmptySettingsFolder(const std::string& scratchDir);
 
 // The whole content of a file, or "<missing>" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
@@ -30,5 +43,5 @@ void WriteWholeFile(const std::string& path, std::string_view text);
 std::string ListDirectory(const std::string& path);
 
 // Runs `body` in a child process and gives its exit status: 0 for true, 1 for
-// false, 100 when the child did not end by itself.
+// false, 100 when the child did not end by itself (POSIX only).
 int RunInChild(const std::function<bool()>& body);

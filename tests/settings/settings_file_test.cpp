@@ -1,7 +1,8 @@
-// The settings record through the real settings file: the text a store
-// writes, what a load makes of every kind of value text, and that nothing
-// else of the file is lost.
-#include "platform/win32/test_hooks.h"
+// The settings record through the real settings file, on the platform's
+// profile functions: the keys a first store writes, what a load makes of
+// every kind of value text, and what a store writes back. (Our own profile
+// functions' bytes, one file replacement per store and the user's locale:
+// settings_file_posix_test.)
 #include "platform/win32/win32.h"
 #include "scene/frame_composition.h"
 #include "scene/helix_types.h"
@@ -9,67 +10,15 @@
 #include "scene/scene_buffers.h"
 #include "settings/settings_file.h"
 #include "tests/settings/config_directory.h"
+#include "tests/settings/settings_file_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-const std::string DefaultsText =
-    "[ZorvaneSaver]\n"
-    "Rotation=0.000000\n"
-    "AnimateRotation=1\n"
-    "RotationAnimationSpeed=1\n"
-    "DeltaAngle=0.000000\n"
-    "AnimateDeltaAngle=0\n"
-    "DeltaAngleAnimationSpeed=1\n"
-    "AnimateColor=1\n"
-    "UseLighting=1\n"
-    "ColorAnimationSpeed=1\n"
-    "AnimateParticle=1\n"
-    "ParticleAnimationSpeed=1\n"
-    "NumParticles=1000\n"
-    "MinParticleSize=0.200000\n"
-    "MaxParticleSize=0.700000\n"
-    "ChromaDepthMode=1\n"
-    "CameraAngle=0.000000\n"
-    "AnimateCameraAngle=1\n"
-    "CameraAngleAnimationSpeed=1\n"
-    "TextureFileName=default.bmp\n"
-    "AlphaTextureFileName=defaulta.bmp\n";
-
-// Every field of the record, exactly (floats in hexadecimal), for comparing
-// two states of it.
-std::string DescribeRecord() {
-  std::string text;
-  char value[300];
-  for (const SettingsKey& key : SettingsKeys) {
-    switch (key.Kind) {
-      case SettingKind::Float: std::snprintf(value, sizeof value, "%a", *static_cast<float*>(key.Field)); break;
-      case SettingKind::Int: std::snprintf(value, sizeof value, "%d", *static_cast<int*>(key.Field)); break;
-      case SettingKind::Flag: std::snprintf(value, sizeof value, "%d", *static_cast<bool*>(key.Field)); break;
-      case SettingKind::Path: std::snprintf(value, sizeof value, "'%s'", static_cast<char*>(key.Field)); break;
-    }
-    text += std::string(key.Name) + "=" + value + "\n";
-  }
-  return text;
-}
-
-// The record as a new process has it before its first load.
-void ClearRecord() { std::memset(&SaverSettings, 0, sizeof SaverSettings); }
-
-// The stored value of one key of the settings file.
-std::string StoredValue(const char* key) {
-  char buffer[4096];
-  GetPrivateProfileStringA("ZorvaneSaver", key, "<missing>", buffer, sizeof buffer, "zorvane.ini");
-  return buffer;
-}
 
 using SettingsFileTest = ConfigDirectoryTest;
 
@@ -99,11 +48,11 @@ TEST_F(SettingsFileTest, FirstRunLoadsTheDefaultsAndStoresTheTwentyKeysInOrder) 
   EXPECT_EQ(ReadWholeFile(IniPath), "<missing>") << "a load creates no file";
 
   StoreSettingsToFile();
-  EXPECT_EQ(ReadWholeFile(IniPath), DefaultsText);
+  EXPECT_EQ(ReadWholeFile(IniPath), DefaultsText());
   // Storing again changes nothing, and loading the stored file gives the same record.
   std::string record = DescribeRecord();
   StoreSettingsToFile();
-  EXPECT_EQ(ReadWholeFile(IniPath), DefaultsText);
+  EXPECT_EQ(ReadWholeFile(IniPath), DefaultsText());
   ClearRecord();
   LoadSettingsFromFile();
   EXPECT_EQ(DescribeRecord(), record);
@@ -241,90 +190,6 @@ TEST_F(SettingsFileTest, TextThatDoesNotScanKeepsEveryNumberAndFlagAsItWas) {
   EXPECT_STREQ(SaverSettings.TextureFileName, "not a number") << "paths are copied as read";
 }
 
-TEST_F(SettingsFileTest, StoreKeepsOtherSectionsUnknownKeysCommentsAndLineEndings) {
-  // The stored keys that the file lacks go between these two parts.
-  const std::string head =
-      "; the user's notes\r\n"
-      "[Other]\r\n"
-      "Rotation = not ours\r\n"
-      "\r\n"
-      "[ZorvaneSaver]\r\n"
-      "NumParticles = 50\r\n"
-      "MyOwnKey=yes\r\n";
-  const std::string tail =
-      "\r\n"
-      "[Last]\r\n"
-      "x=1";
-  WriteWholeFile(IniPath, head + tail);
-  ClearRecord();
-  LoadSettingsFromFile();
-  EXPECT_EQ(SaverSettings.NumParticles, 50);
-  StoreSettingsToFile();
-  // The defaults' lines but the header and NumParticles, in CRLF.
-  std::string ours;
-  std::size_t at = DefaultsText.find('\n') + 1;
-  for (std::size_t end; (end = DefaultsText.find('\n', at)) != std::string::npos; at = end + 1) {
-    std::string line = DefaultsText.substr(at, end - at);
-    if (line.rfind("NumParticles=", 0) != 0) ours += line + "\r\n";
-  }
-  const std::string expected = head + ours + tail;
-  EXPECT_EQ(ReadWholeFile(IniPath), expected);
-  EXPECT_EQ(StoredValue("Rotation"), "0.000000");
-  EXPECT_EQ(StoredValue("TextureFileName"), "default.bmp");
-}
-
-// A float as a store writes it.
-std::string FormatFloatForTest(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-  return text;
-}
-
-int g_TemporariesMade = 0;
-void CountTemporary(const char*) { ++g_TemporariesMade; }
-
-// A store writes the file once, however many of its keys change (a saver run
-// changes three; a first run adds twenty), and not at all when none does.
-TEST_F(SettingsFileTest, AStoreReplacesTheFileOnceOrNotAtAll) {
-  struct StoreCase {
-    const char* Behaviour;
-    void (*Change)();
-    int Temporaries;
-  };
-  const StoreCase cases[] = {
-      {"no file yet: twenty keys added", [] {}, 1},
-      {"nothing changed", [] {}, 0},
-      {"a saver run moved the three angles",
-       [] {
-         SaverSettings.Rotation += 1.0f;
-         SaverSettings.DeltaAngle += 0.25f;
-         SaverSettings.CameraAngle += 0.5f;
-       },
-       1},
-      {"every value changed",
-       [] {
-         for (const SettingsKey& key : SettingsKeys) {
-           if (key.Kind == SettingKind::Int) *static_cast<int*>(key.Field) += 1;
-           if (key.Kind == SettingKind::Flag) *static_cast<bool*>(key.Field) = !*static_cast<bool*>(key.Field);
-         }
-       },
-       1},
-  };
-  ClearRecord();
-  LoadSettingsFromFile();
-  for (const StoreCase& c : cases) {
-    c.Change();
-    const std::string before = ReadWholeFile(IniPath);
-    g_TemporariesMade = 0;
-    TestHookProfileTemporaryCreated(CountTemporary);
-    StoreSettingsToFile();
-    TestHookProfileTemporaryCreated(nullptr);
-    EXPECT_EQ(g_TemporariesMade, c.Temporaries) << c.Behaviour;
-    EXPECT_EQ(ReadWholeFile(IniPath) != before, c.Temporaries == 1) << c.Behaviour;
-    EXPECT_EQ(StoredValue("Rotation"), FormatFloatForTest(SaverSettings.Rotation)) << c.Behaviour;
-  }
-}
-
 TEST_F(SettingsFileTest, AnglesHeldByASpeedOfZeroAreStoredAsTheRunFoundThem) {
   WriteWholeFile(IniPath,
                  "[ZorvaneSaver]\nRotationAnimationSpeed=0\nAnimateDeltaAngle=1\nDeltaAngleAnimationSpeed=0\n"
@@ -338,37 +203,6 @@ TEST_F(SettingsFileTest, AnglesHeldByASpeedOfZeroAreStoredAsTheRunFoundThem) {
   StoreSettingsToFile();
   EXPECT_EQ(StoredValue("Rotation"), "0.000000");
   EXPECT_EQ(StoredValue("DeltaAngle"), "0.000000");
-}
-
-// Makes a German locale (comma as decimal separator) in the scratch space, as
-// the user's environment might have it.
-bool MakeCommaLocale(const std::string& directory) {
-  std::string command = "localedef -i de_DE -f UTF-8 '" + directory + "/de_DE.UTF-8' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", directory.c_str(), 1);
-  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
-TEST_F(SettingsFileTest, UsersCommaLocaleChangesNeitherWhatIsWrittenNorWhatIsRead) {
-  if (!MakeCommaLocale(ScratchDir)) GTEST_SKIP() << "no German locale can be made here (localedef, locales)";
-  char probe[32];
-  std::snprintf(probe, sizeof probe, "%f", 0.5);
-  bool commaLocale = std::string(probe) == "0,500000";
-  WriteWholeFile(IniPath, "[ZorvaneSaver]\nRotation=12.75\nMinParticleSize=0.5\nDeltaAngle=90\n");
-  ClearRecord();
-  LoadSettingsFromFile();
-  float rotation = SaverSettings.Rotation;
-  float size = SaverSettings.MinParticleSize;
-  StoreSettingsToFile();
-  std::string written = ReadWholeFile(IniPath);
-  std::setlocale(LC_ALL, "C");
-  ASSERT_TRUE(commaLocale) << "the locale made must write a comma: " << probe;
-  EXPECT_EQ(rotation, 12.75f);
-  EXPECT_EQ(size, 0.5f);
-  EXPECT_NE(written.find("\nRotation=12.750000\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("\nMinParticleSize=0.500000\n"), std::string::npos) << written;
-  EXPECT_NE(written.find("\nDeltaAngle=89.999998\n"), std::string::npos) << written;
-  EXPECT_EQ(written.find(','), std::string::npos) << written;
 }
 
 }  // namespace

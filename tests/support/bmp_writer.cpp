@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -136,10 +137,17 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The first of bmp.0, bmp.1, ... that this call creates itself (a folder
+// made at once by another process is passed over).
 std::string MakeTestDirectory() {
+  namespace fs = std::filesystem;
   const char* scratch = std::getenv("ZORVANE_SCRATCH");
-  std::string pattern = std::string(scratch && *scratch ? scratch : "/tmp") + "/bmp.XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+  std::error_code error;
+  const fs::path base = scratch && *scratch ? fs::path(scratch) : fs::temp_directory_path(error);
+  for (int n = 0; n < 10000; ++n) {
+    const fs::path folder = base / ("bmp." + std::to_string(n));
+    if (fs::create_directory(folder, error)) return folder.string();
+    if (error) break;
+  }
+  return std::string();
 }

@@ -1,33 +1,17 @@
 // The BMP reader: the forms it takes decode to the pixels they store, and
-// every other input, from a lying header to a FIFO, is refused without a
-// crash, a hang or an allocation the input does not cover.
+// every other input, from a lying header to a cut file, is refused without a
+// crash or an allocation the input does not cover; a file on disk decodes as
+// its bytes do (the file sources' own refusals: bmp_file_source_*_test).
 #include "platform/bitmap/bmp_decoder.h"
 #include "tests/texture/allocation_log.h"
+#include "tests/texture/bmp_file_fixture.h"
 #include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <future>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-using Colour = std::uint32_t;  // 0xRRGGBB
-
-// Returns the colour as 0xRRGGBB for comparisons.
-Colour Packed(BitmapColour c) {
-  return (static_cast<Colour>(c.Red) << 16) | (static_cast<Colour>(c.Green) << 8) | c.Blue;
-}
-
-// A distinct colour for every pixel of a small picture.
-Colour PatternColour(int c, int r) {
-  return (static_cast<Colour>((c * 37 + r * 11 + 5) & 0xFF) << 16) |
-         (static_cast<Colour>((r * 53 + c + 9) & 0xFF) << 8) | static_cast<Colour>((c * 71 + r * 29 + 1) & 0xFF);
-}
 
 // Returns a 256-entry palette where no entry is grey and entry i differs from i's grey.
 std::vector<std::uint32_t> ColourfulPalette(int entries) {
@@ -162,8 +146,9 @@ TEST(BmpDecoder, StoredRowsKeepTheFilesOwnOrderAndBytes) {
 }
 
 // Offsets of the fields of a file with the 40-byte header.
-constexpr std::size_t PixelOffsetField = 10, HeaderSizeField = 14, WidthField = 18, HeightField = 22,
-                      PlanesField = 26, BitsField = 28, CompressionField = 30, ColoursUsedField = 46;
+// (WidthField and HeightField: bmp_file_fixture.h).
+constexpr std::size_t PixelOffsetField = 10, HeaderSizeField = 14, PlanesField = 26, BitsField = 28,
+                      CompressionField = 30, ColoursUsedField = 46;
 
 struct RejectCase {
   const char* Name;
@@ -275,12 +260,6 @@ TEST(BmpDecoder, MaxSideLimitsBothSides) {
   EXPECT_FALSE(DecodeBitmapBytes(tall.data(), tall.size(), bitmap, 8));
 }
 
-class BmpFile : public ::testing::Test {
-protected:
-  std::string m_strDir = MakeTestDirectory();
-  std::string Path(const char* name) const { return m_strDir + "/" + name; }
-};
-
 TEST_F(BmpFile, ARegularFileDecodesLikeItsBytes) {
   std::vector<std::uint8_t> bytes = MakeBmp({.Width = 5, .Height = 3}, PatternColour);
   WriteBytes(Path("a.bmp"), bytes);
@@ -289,66 +268,6 @@ TEST_F(BmpFile, ARegularFileDecodesLikeItsBytes) {
   ASSERT_TRUE(DecodeBitmapBytes(bytes.data(), bytes.size(), fromMemory));
   EXPECT_EQ(fromFile.Rows, fromMemory.Rows);
   EXPECT_EQ(fromFile.Width, 5);
-}
-
-TEST_F(BmpFile, NothingButARegularFileIsRead) {
-  DecodedBitmap bitmap;
-  ASSERT_EQ(mkdir(Path("folder.bmp").c_str(), 0755), 0);
-  EXPECT_FALSE(DecodeBitmapFile(Path("folder.bmp").c_str(), bitmap));
-  EXPECT_FALSE(DecodeBitmapFile(Path("missing.bmp").c_str(), bitmap));
-  EXPECT_FALSE(DecodeBitmapFile("", bitmap));
-  EXPECT_FALSE(DecodeBitmapFile(nullptr, bitmap));
-  EXPECT_FALSE(DecodeBitmapFile("/dev/zero", bitmap));
-  std::vector<std::uint8_t> bytes = MakeBmp({.Width = 1, .Height = 1}, PatternColour);
-  WriteBytes(Path("locked.bmp"), bytes);
-  if (geteuid() != 0) {  // root reads a file whatever its mode
-    chmod(Path("locked.bmp").c_str(), 0);
-    EXPECT_FALSE(DecodeBitmapFile(Path("locked.bmp").c_str(), bitmap));
-  }
-}
-
-TEST_F(BmpFile, AFifoWithNoWriterFailsAtOnce) {
-  std::string fifo = Path("pipe.bmp");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  auto decoding = std::async(std::launch::async, [&] {
-    DecodedBitmap bitmap;
-    return DecodeBitmapFile(fifo.c_str(), bitmap);
-  });
-  bool finished = decoding.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  if (!finished) {
-    // Give the blocked reader a writer so the test can end.
-    int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-      close(writer);
-  }
-  EXPECT_TRUE(finished) << "decoding a FIFO blocked";
-  EXPECT_FALSE(decoding.get());
-}
-
-TEST_F(BmpFile, AHugeSparseFileIsReadOnlyWhereTheHeaderPoints) {
-  // A valid 4 × 4 picture at the start of a 64 GiB file that is almost all hole.
-  std::vector<std::uint8_t> bytes = MakeBmp({.Width = 4, .Height = 4}, PatternColour);
-  WriteBytes(Path("sparse.bmp"), bytes);
-  ASSERT_EQ(truncate(Path("sparse.bmp").c_str(), off_t{1} << 36), 0);
-  DecodedBitmap bitmap;
-  StartAllocationLog();
-  bool decoded = DecodeBitmapFile(Path("sparse.bmp").c_str(), bitmap);
-  AllocationLog log = StopAllocationLog();
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(Packed(BitmapPixelColour(bitmap, 3, 3)), PatternColour(3, 3));
-  EXPECT_LE(log.LargestRequest, 4096u);
-
-  // The same file claiming rows of more than the file's 64 GiB.
-  Poke32(bytes, WidthField, 1 << 20);
-  Poke32(bytes, HeightField, 1 << 15);
-  std::string lying = Path("sparse-lying.bmp");
-  WriteBytes(lying, bytes);
-  ASSERT_EQ(truncate(lying.c_str(), off_t{1} << 36), 0);
-  StartAllocationLog();
-  decoded = DecodeBitmapFile(lying.c_str(), bitmap);
-  log = StopAllocationLog();
-  EXPECT_FALSE(decoded);
-  EXPECT_LE(log.LargestRequest, 4096u);
 }
 
 }  // namespace
