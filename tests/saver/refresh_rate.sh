@@ -29,15 +29,17 @@ frames_of_run() {
   awk -v a="$(setting CameraAngle)" 'BEGIN { printf "%.0f\n", a / 0.001 }'
 }
 
-# Frames per second over the two seconds by which two runs differ; $1 the
-# mode to start in, $2 the mode to switch to during the runs (optional).
+# Frames per second over the four seconds by which two runs differ; $1 the
+# mode to start in, $2 the mode to switch to during the runs (optional). A
+# start that a loaded machine delays in one run but not the other shows as
+# frames gained or lost; four seconds keep that well inside the band.
 frame_rate() {
   local short long
   set_mode "$1"
   short=$(frames_of_run 1 "${2:-}") || { echo 0; return; }
   set_mode "$1"
-  long=$(frames_of_run 3 "${2:-}") || { echo 0; return; }
-  awk -v s="$short" -v l="$long" 'BEGIN { printf "%.1f\n", (l - s) / 2 }'
+  long=$(frames_of_run 5 "${2:-}") || { echo 0; return; }
+  awk -v s="$short" -v l="$long" 'BEGIN { printf "%.1f\n", (l - s) / 4 }'
 }
 
 in_band() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
