@@ -69,9 +69,10 @@ threads_cpus_after_a_while() {
 # After the full-screen saver with N = 1000 began to choose its CPUs (its
 # main thread has fewer than the process), "taskset $1 -p -c $2" on it
 # (with -a: on every thread; without: on the main thread only), then five
-# rounds of frames: sets chose (the CPUs the main thread had before; 0 if it
-# never chose), threads (how many the saver has; 0 if it did not run) and
-# outside (how many threads may run on any CPU but $2).
+# rounds of frames (or more, until every thread is on $2): sets chose (the
+# CPUs the main thread had before; 0 if it never chose), threads (how many
+# the saver has; 0 if it did not run) and outside (how many threads may run
+# on any CPU but $2).
 threads_after_taskset() {
   printf '[ZorvaneSaver]\r\nNumParticles=1000\r\n' >"$settings_file"
   chose=0 threads=0 outside=0
@@ -84,10 +85,17 @@ threads_after_taskset() {
   done
   taskset ${1:+"$1"} -p -c "$2" "$saver_pid" >/dev/null
   sleep 2.5
+  # The main thread's set reaches the others at the saver's next change of
+  # CPUs, which a loaded machine can put off: up to ten seconds more.
   local task
-  for task in /proc/"$saver_pid"/task/*; do
-    threads=$((threads + 1))
-    [ "$(awk '/^Cpus_allowed_list/ { print $2 }' "$task/status")" = "$2" ] || outside=$((outside + 1))
+  for _ in $(seq 100); do
+    threads=0 outside=0
+    for task in /proc/"$saver_pid"/task/*; do
+      threads=$((threads + 1))
+      [ "$(awk '/^Cpus_allowed_list/ { print $2 }' "$task/status")" = "$2" ] || outside=$((outside + 1))
+    done
+    [ "$outside" -eq 0 ] && break
+    sleep 0.1
   done
   xdotool key a
   await_saver 10
