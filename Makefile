@@ -1,5 +1,5 @@
-# The two commands of the README: `make test` and `make run`. Both install
-# what is missing first (tools/setup.sh).
+# The commands of the README: `make run`, `make test` and `make windows`.
+# Each installs what is missing first (tools/setup.sh).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
