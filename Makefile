@@ -1,5 +1,5 @@
-# The two commands of the README: `make test` and `make run`. Both install
-# what is missing first (tools/setup.sh).
+# The commands of the README: `make run`, `make test` and `make windows`.
+# Each installs what is missing first (tools/setup.sh).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -15,6 +15,13 @@ WERROR_ON_OFF = $(if $(filter-out 0,$(WERROR)),ON,OFF)
 # The build's progress lines without make's "Entering directory" lines.
 QUIET_MAKE = -- --no-print-directory
 
+# $(call cmake_configure,DIR,CMAKE OPTIONS[,ENVIRONMENT]): CMake's configure
+# of the build folder DIR, quiet when it works. Its output is kept in
+# DIR/configure.log and printed when it fails, since the error's context
+# (which find_package, which line of which CMakeLists.txt) is in it.
+cmake_configure = { mkdir -p $(1) && env $(3) cmake -S . -B $(1) $(2) >$(1)/configure.log 2>&1 || \
+  { cat $(1)/configure.log >&2; echo "make: CMake could not configure $(1) (its output above, kept in $(1)/configure.log)" >&2; exit 1; }; }
+
 setup:
 	@tools/setup.sh
 
@@ -22,7 +29,7 @@ setup:
 # itself runs CMake again whenever a CMakeLists.txt changes.
 configure: setup
 	@[ -f $(BUILD)/Makefile ] && grep -qx 'ZORVANE_WERROR:BOOL=$(WERROR_ON_OFF)' $(BUILD)/CMakeCache.txt || \
-	 cmake -S . -B $(BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
+	 $(call cmake_configure,$(BUILD),-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_WERROR=$(WERROR_ON_OFF))
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) $(QUIET_MAKE)
@@ -45,8 +52,8 @@ run: programs
 # only report more, never hide a leak; the loader's own blocks that only TLS
 # points to are named in lsan.supp.
 sanitize: setup
-	@cmake -S . -B $(ASAN_BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON \
-	  -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
+	@$(call cmake_configure,$(ASAN_BUILD),-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON \
+	  -DZORVANE_WERROR=$(WERROR_ON_OFF))
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) $(QUIET_MAKE)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp:print_suppressions=0:use_tls=0 \
@@ -56,8 +63,8 @@ sanitize: setup
 
 # The fuzz targets (clang and libFuzzer), each for FUZZ_SECONDS.
 fuzz: setup
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null
+	@$(call cmake_configure,$(FUZZ_BUILD),-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZORVANE_FUZZ=ON -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF -DZORVANE_WERROR=$(WERROR_ON_OFF),CC=clang CXX=clang++)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) $(QUIET_MAKE)
 	@tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -85,9 +92,9 @@ windows:
 	@for arch in i686 x86_64; do \
 	  [ -f $(WINDOWS_BUILD)/$$arch/Makefile ] && \
 	    grep -qx 'ZORVANE_WERROR:BOOL=$(WERROR_ON_OFF)' $(WINDOWS_BUILD)/$$arch/CMakeCache.txt || \
-	  cmake -S . -B $(WINDOWS_BUILD)/$$arch -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
+	  $(call cmake_configure,$(WINDOWS_BUILD)/$$arch,-G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/mingw-$$arch.cmake -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF \
-	    -DZORVANE_WERROR=$(WERROR_ON_OFF) >/dev/null || exit 1; \
+	    -DZORVANE_WERROR=$(WERROR_ON_OFF)); \
 	  cmake --build $(WINDOWS_BUILD)/$$arch -j $(JOBS) $(QUIET_MAKE) || exit 1; \
 	done
 
