@@ -9,7 +9,10 @@ source "$ZORVANE_SOURCE_DIR/tests/desktop/desktop_lib.sh"
 
 mkdir -p "$XDG_CONFIG_HOME"
 printf '[ZorvaneSaver]\nNumParticles=500\n' >"$settings_file"
-( exec 9<"$XDG_CONFIG_HOME"; flock -x 9; kill -STOP "$BASHPID" ) &
+# A stopped process in a process group that has become orphaned gets SIGHUP
+# and SIGCONT from the kernel, which happened under load: the holder ignores
+# the one and stops again after the other, so the lock stays held.
+( trap '' HUP; exec 9<"$XDG_CONFIG_HOME"; flock -x 9; while :; do kill -STOP "$BASHPID"; done ) &
 holder=$!
 trap 'kill -KILL $holder 2>/dev/null' EXIT
 for _ in $(seq 100); do
