@@ -1,4 +1,6 @@
-#include "platform/xscreensaver/hack_options.h"
+#include "hack/hack_options.h"
+
+#include "settings/hand_over_words.h"
 
 #include <charconv>
 #include <cmath>
@@ -64,6 +66,6 @@ bool MakeSettingWord(const SettingOption& option, const char* text, bool switchV
       value = text;
       break;
   }
-  *word = std::string(option.Key) + "=" + EncodeHandOverValue(value);
+  *word = SettingHandOverWord(option.Key, value);
   return true;
 }
