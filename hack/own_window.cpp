@@ -2,6 +2,7 @@
 
 #include "hack/start_preview.h"
 #include "platform/module_resources/icon_pixels.h"
+#include "resources/resource_ids.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -25,10 +26,6 @@ constexpr unsigned OwnWindowHeight = 480;
 constexpr int MapWaitMs = 2000;
 
 constexpr int PassedOnSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// The program's icon resource, the one the saver's windows and the dialog
-// show.
-constexpr WORD ProgramIcon = 100;
 
 // What the signal handler and Xlib's lost-display handler reach, which take
 // no argument of ours: the hack runs one child in one window.
@@ -103,7 +100,7 @@ Window MakeOwnWindow(Display* display, Atom deleteWindow) {
   const unsigned long pid = static_cast<unsigned long>(getpid());
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  const std::vector<unsigned long> icon = LoadWindowIconProperty(MAKEINTRESOURCEA(ProgramIcon));
+  const std::vector<unsigned long> icon = LoadWindowIconProperty(MAKEINTRESOURCEA(IDI_PROGRAM_ICON));
   if (!icon.empty()) {
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));

@@ -22,7 +22,8 @@
 # - hack/, zorvane-hack, is a program of its own on Xlib: it may include X11
 #   headers because it makes a top-level window of its own for the saver's
 #   preview; of platform/ it includes win32/ and the icon's pixels
-#   (module_resources/icon_pixels.h), of the settings the values each setting
+#   (module_resources/icon_pixels.h), the resources' numbers
+#   (resources/resource_ids.h), of the settings the values each setting
 #   takes and the hand-over words (settings/setting_values.h,
 #   settings/hand_over_words.h), which include their own headers, the
 #   interface of win32/ and the scene's angle units alone, so the hack
@@ -110,7 +111,7 @@ done
 # The hack.
 while IFS=$'\t' read -r file line name; do
   case "$name" in
-    '<'* | '"hack/'* | '"platform/win32/'* | '"platform/module_resources/icon_pixels.h"') ;;
+    '<'* | '"hack/'* | '"platform/win32/'* | '"platform/module_resources/icon_pixels.h"' | '"resources/resource_ids.h"') ;;
     '"settings/setting_values.h"' | '"settings/hand_over_words.h"') ;;
     *) fail "$file" "$line" "$name" "hack/ includes of the program only the settings' values and the hand-over words" ;;
   esac

@@ -50,6 +50,8 @@ cases=(
   'pass|hack/a.cpp|#include "settings/setting_values.h"'
   'pass|hack/a.cpp|#include "settings/hand_over_words.h"'
   'pass|hack/a.cpp|#include "platform/module_resources/icon_pixels.h"'
+  'pass|hack/a.cpp|#include "resources/resource_ids.h"'
+  'fail|hack/a.cpp|#include "resources/a.h"'
   'fail|hack/a.cpp|#include "settings/settings_file.h"'
   'fail|hack/a.cpp|#include "platform/x11/x11_connection.h"'
   'fail|hack/a.cpp|#include "host/preview_words.h"'
