@@ -1,3 +1,5 @@
+// zorvane-hack's words read by one table of the standard options and the
+// settings' table (hack_options.h), the choice of the window, and the usage.
 #include "hack/hack_arguments.h"
 
 #include "hack/hack_options.h"

@@ -1,3 +1,5 @@
+// The settings' options of zorvane-hack: finding one by its name and making
+// its hand-over word.
 #include "hack/hack_options.h"
 
 #include "settings/hand_over_words.h"

@@ -1,3 +1,5 @@
+// zorvane-hack --window: the top-level window, the saver's preview in it as
+// a child, and the signals passed on to it (own_window.h).
 #include "hack/own_window.h"
 
 #include "hack/start_preview.h"

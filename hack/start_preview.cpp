@@ -1,3 +1,4 @@
+// The exec of the saver's preview (start_preview.h).
 #include "hack/start_preview.h"
 
 #include "settings/hand_over_words.h"

@@ -1,3 +1,4 @@
+// The value encoding and the argument list of the hand-over (hand_over_words.h).
 #include "settings/hand_over_words.h"
 
 std::string EncodeHandOverValue(std::string_view value) {
