@@ -113,7 +113,7 @@ while IFS=$'\t' read -r file line name; do
   case "$name" in
     '<'* | '"hack/'* | '"platform/win32/'* | '"platform/module_resources/icon_pixels.h"' | '"resources/resource_ids.h"') ;;
     '"settings/setting_values.h"' | '"settings/hand_over_words.h"') ;;
-    *) fail "$file" "$line" "$name" "hack/ includes of the program only the settings' values and the hand-over words" ;;
+    *) fail "$file" "$line" "$name" "hack/ includes of the program only the settings' values, the hand-over words and the resource numbers" ;;
   esac
 done < <(includes_of hack)
 
