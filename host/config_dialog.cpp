@@ -4,15 +4,12 @@
 
 #include "framework/saver_dlg_bridge.h"
 #include "host/saver_host_state.h"
-
-namespace {
-constexpr WORD ConfigDialogTemplate = 2003;
-}
+#include "resources/resource_ids.h"
 
 int ShowConfigDialog(HWND parent) {
   PrepareConfigDialog(SaverHostState.Instance);
-  return static_cast<int>(DialogBoxParamA(SaverHostState.Instance, MAKEINTRESOURCEA(ConfigDialogTemplate), parent,
-                                          SaverDlgBridge, 0));
+  return static_cast<int>(
+      DialogBoxParamA(SaverHostState.Instance, MAKEINTRESOURCEA(IDD_CONFIG_DIALOG), parent, SaverDlgBridge, 0));
 }
 
 BOOL PrepareConfigDialog(HINSTANCE) { return TRUE; }

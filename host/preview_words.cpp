@@ -3,6 +3,7 @@
 #include "scene/frame_rate_overlay.h"
 #include "scene/saver_settings.h"
 #include "settings/setting_values.h"
+#include "settings/hand_over_words.h"
 #include "settings/settings_file.h"
 
 #include <cstring>
@@ -38,7 +39,8 @@ void TakeDefaultsOfUnanimatedSettings() {
 }  // namespace
 
 bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
-  const std::string delayRefusal = "--delay takes microseconds from 0 to " + std::to_string(LongestFrameDelay);
+  const std::string delayRefusal =
+      std::string(DelayWord) + " takes microseconds from 0 to " + std::to_string(LongestFrameDelay);
   const char* p = id;
   while (*p >= '0' && *p <= '9') ++p;
   std::vector<SettingWord> settings;
@@ -60,13 +62,13 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
         return false;
       }
       delayGiven = true;
-    } else if (WordIs(begin, p, "--fps")) {
+    } else if (WordIs(begin, p, FpsWord)) {
       fps = true;
-    } else if (WordIs(begin, p, "--delay")) {
+    } else if (WordIs(begin, p, DelayWord)) {
       delayFollows = true;
-    } else if (WordIs(begin, p, "--pane-settings")) {
+    } else if (WordIs(begin, p, PaneSettingsWord)) {
       paneSettings = true;
-    } else if (WordIs(begin, p, "--end-by-signal")) {
+    } else if (WordIs(begin, p, EndBySignalWord)) {
       endBySignal = true;
     } else if (const char* equals = static_cast<const char*>(std::memchr(begin, '=', p - begin))) {
       const SettingOption* option =

@@ -1,15 +1,9 @@
 // The words after a preview's window id: the hand-over from zorvane-hack, the
-// screen-saver managers' front, to the preview it starts. A setting comes in
-// the settings file's own text, Key=value (a value's blanks, control bytes
-// and per cent signs written as %XX, since the command line joins its words
-// with blanks); --fps shows the frame rate; --delay N asks for at least N
-// microseconds between frames; --pane-settings (a run that XScreenSaver
-// started) gives every setting the words leave out its default, the three
-// animated angles excepted, which go on from the file; --end-by-signal (a
-// run in a manager's window) has a termination signal end the program by
-// that signal once the settings are stored. Other words, and keys that name
-// no setting, are ignored, as the mode's own reading ignores everything after
-// the id.
+// screen-saver managers' front, to the preview it starts (the words:
+// settings/hand_over_words.h). Here --pane-settings gives every setting the
+// words leave out its default, the three animated angles excepted, which go
+// on from the file. Other words, and keys that name no setting, are ignored,
+// as the mode's own reading ignores everything after the id.
 #pragma once
 
 #include "platform/win32/win32.h"

@@ -6,13 +6,13 @@
 #include "host/saver_host_state.h"
 #include "host/saver_window_proc.h"
 #include "platform/win32/long_frame_close.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 constexpr UINT SaverClassStyle = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;  // 0x2B
 constexpr DWORD PreviewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;            // 0x52000000
 constexpr DWORD FullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // 0x96000000
-constexpr int ProgramIconId = 100;
 // The exit code when the saver window cannot be made at all.
 constexpr int NoWindowExitCode = -1;
 
@@ -33,7 +33,7 @@ WNDCLASSA SaverWindowClass() {
   wc.cbClsExtra = 0;
   wc.cbWndExtra = 0;
   wc.hInstance = SaverHostState.Instance;
-  wc.hIcon = LoadIconA(SaverHostState.Instance, MAKEINTRESOURCEA(ProgramIconId));
+  wc.hIcon = LoadIconA(SaverHostState.Instance, MAKEINTRESOURCEA(IDI_PROGRAM_ICON));
   wc.hCursor = nullptr;
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszMenuName = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/win32/win32.h"
+#include "scene/angle_units.h"
 
 #include <cstddef>
 
@@ -58,9 +59,3 @@ extern const SettingsKey SettingsKeys[SettingsKeyCount];
 // CameraAngle): each run stores where they got to and the next goes on from
 // there, so they are state as much as settings.
 bool IsAnimatedAngle(const SettingsKey& key);
-
-// Single-precision conversion factors between degrees and radians.
-constexpr float DegreesToRadians = 0.017453292f;  // exactly 0.01745329238474369
-constexpr float RadiansToDegrees = 180.0f / 3.1415927f;  // exactly 57.2957763671875
-static_assert(static_cast<double>(RadiansToDegrees) == 57.2957763671875);
-static_assert(static_cast<double>(DegreesToRadians) == 0.01745329238474369);

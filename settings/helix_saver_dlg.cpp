@@ -4,6 +4,7 @@
 #include "framework/screen_saver_wnd.h"
 #include "platform/mfc/file_dialog.h"
 #include "platform/win32/text_buffer.h"
+#include "resources/resource_ids.h"
 #include "scene/saver_settings.h"
 #include "settings/number_text.h"
 
@@ -11,32 +12,6 @@
 #include <climits>
 
 namespace {
-
-// The controls of dialog template 2003.
-enum ControlId : int {
-  IdRotationSpeed = 1001,
-  IdAnimateRotation = 1002,
-  IdAnimateDeltaAngle = 1003,
-  IdRotation = 1004,
-  IdDeltaAngle = 1005,
-  IdDeltaAngleSpeed = 1006,
-  IdAnimateColor = 1007,
-  IdChromaDepth = 1008,
-  IdColorSpeed = 1009,
-  IdAnimateParticle = 1010,
-  IdParticleSpeed = 1011,
-  IdAnimateCameraAngle = 1012,
-  IdCameraAngle = 1013,
-  IdCameraAngleSpeed = 1014,
-  IdUseLighting = 1015,
-  IdMinSize = 1016,
-  IdMaxSize = 1017,
-  IdNumParticles = 1018,
-  IdTexture = 1020,
-  IdBrowseTexture = 1021,
-  IdAlphaTexture = 1022,
-  IdBrowseAlphaTexture = 1023,
-};
 
 // Numbers are formatted into, and edits read into, buffers of the platform's
 // path size: at most 259 characters.
@@ -102,11 +77,11 @@ void ReadPath(const CEdit& edit, char* path) {
 // The dialog's own entries; the rest goes to CScreenSaverDlg's map.
 const MessageMap* CHelixSaverDlg::ClassMessageMap() {
   static constexpr MessageMapEntry entries[] = {
-      MapCommand<IdChromaDepth, &CHelixSaverDlg::OnChromaDepth>(),
+      MapCommand<IDC_CHROMA_DEPTH, &CHelixSaverDlg::OnChromaDepth>(),
       MapMessage<WM_PAINT, &CHelixSaverDlg::OnPaint>(),
       MapRawMessage<WM_QUERYDRAGICON, &CHelixSaverDlg::OnQueryDragIcon>(),
-      MapCommand<IdBrowseTexture, &CHelixSaverDlg::OnBrowseTexture>(),
-      MapCommand<IdBrowseAlphaTexture, &CHelixSaverDlg::OnBrowseAlphaTexture>(),
+      MapCommand<IDC_BROWSE_TEXTURE, &CHelixSaverDlg::OnBrowseTexture>(),
+      MapCommand<IDC_BROWSE_ALPHA_TEXTURE, &CHelixSaverDlg::OnBrowseAlphaTexture>(),
   };
   static constexpr MessageMap map{&CScreenSaverDlg::ClassMessageMap, entries};
   return &map;
@@ -120,26 +95,26 @@ BOOL CHelixSaverDlg::OnInitDialog() {
 
 // Binds the twenty controls, then loads or saves them while a saver window object exists.
 void CHelixSaverDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IdAlphaTexture, m_AlphaTextureEdit);
-  DDX_Control(pDX, IdTexture, m_TextureEdit);
-  DDX_Control(pDX, IdChromaDepth, m_ChromaDepthCheck);
-  DDX_Control(pDX, IdParticleSpeed, m_ParticleSpeedSlider);
-  DDX_Control(pDX, IdColorSpeed, m_ColorSpeedSlider);
-  DDX_Control(pDX, IdAnimateParticle, m_AnimateParticleCheck);
-  DDX_Control(pDX, IdAnimateColor, m_AnimateColorCheck);
-  DDX_Control(pDX, IdRotation, m_RotationEdit);
-  DDX_Control(pDX, IdDeltaAngleSpeed, m_DeltaAngleSpeedSlider);
-  DDX_Control(pDX, IdRotationSpeed, m_RotationSpeedSlider);
-  DDX_Control(pDX, IdDeltaAngle, m_DeltaAngleEdit);
-  DDX_Control(pDX, IdAnimateRotation, m_AnimateRotationCheck);
-  DDX_Control(pDX, IdAnimateDeltaAngle, m_AnimateDeltaAngleCheck);
-  DDX_Control(pDX, IdCameraAngle, m_CameraAngleEdit);
-  DDX_Control(pDX, IdAnimateCameraAngle, m_AnimateCameraAngleCheck);
-  DDX_Control(pDX, IdCameraAngleSpeed, m_CameraAngleSpeedSlider);
-  DDX_Control(pDX, IdNumParticles, m_NumParticlesEdit);
-  DDX_Control(pDX, IdMinSize, m_MinSizeEdit);
-  DDX_Control(pDX, IdMaxSize, m_MaxSizeEdit);
-  DDX_Control(pDX, IdUseLighting, m_UseLightingCheck);
+  DDX_Control(pDX, IDC_ALPHA_TEXTURE, m_AlphaTextureEdit);
+  DDX_Control(pDX, IDC_TEXTURE, m_TextureEdit);
+  DDX_Control(pDX, IDC_CHROMA_DEPTH, m_ChromaDepthCheck);
+  DDX_Control(pDX, IDC_PARTICLE_SPEED, m_ParticleSpeedSlider);
+  DDX_Control(pDX, IDC_COLOR_SPEED, m_ColorSpeedSlider);
+  DDX_Control(pDX, IDC_ANIMATE_PARTICLE, m_AnimateParticleCheck);
+  DDX_Control(pDX, IDC_ANIMATE_COLOR, m_AnimateColorCheck);
+  DDX_Control(pDX, IDC_ROTATION, m_RotationEdit);
+  DDX_Control(pDX, IDC_DELTA_ANGLE_SPEED, m_DeltaAngleSpeedSlider);
+  DDX_Control(pDX, IDC_ROTATION_SPEED, m_RotationSpeedSlider);
+  DDX_Control(pDX, IDC_DELTA_ANGLE, m_DeltaAngleEdit);
+  DDX_Control(pDX, IDC_ANIMATE_ROTATION, m_AnimateRotationCheck);
+  DDX_Control(pDX, IDC_ANIMATE_DELTA_ANGLE, m_AnimateDeltaAngleCheck);
+  DDX_Control(pDX, IDC_CAMERA_ANGLE, m_CameraAngleEdit);
+  DDX_Control(pDX, IDC_ANIMATE_CAMERA_ANGLE, m_AnimateCameraAngleCheck);
+  DDX_Control(pDX, IDC_CAMERA_ANGLE_SPEED, m_CameraAngleSpeedSlider);
+  DDX_Control(pDX, IDC_NUM_PARTICLES, m_NumParticlesEdit);
+  DDX_Control(pDX, IDC_MIN_SIZE, m_MinSizeEdit);
+  DDX_Control(pDX, IDC_MAX_SIZE, m_MaxSizeEdit);
+  DDX_Control(pDX, IDC_USE_LIGHTING, m_UseLightingCheck);
   if (g_pSaverWnd == nullptr) return;
   if (pDX->m_bSaveAndValidate) {
     SaveControls();

@@ -2,6 +2,8 @@
 
 #include "platform/win32/name_compare.h"
 #include "platform/win32/win32.h"
+#include "scene/angle_units.h"
+#include "settings/hand_over_words.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,10 +11,6 @@
 #include <cstring>
 
 namespace {
-
-// The saver's own single-precision factor from degrees to radians: an angle
-// that the file holds in radians gets the same value as from the dialog.
-constexpr float DegreesToRadians = 0.017453292f;
 
 // The longest path the settings hold: their path fields and the file's
 // reader both take MAX_PATH bytes with the NUL.
@@ -116,52 +114,13 @@ std::string PathRefusal(const std::string& name, std::string_view path) {
          " bytes that the settings file keeps as given: " + fault;
 }
 
-std::string EncodeHandOverValue(std::string_view value) {
-  static const char Hex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F || c == '%') {
-      encoded += '%';
-      encoded += Hex[byte >> 4];
-      encoded += Hex[byte & 0x0F];
-    } else {
-      encoded += c;
-    }
-  }
-  return encoded;
-}
-
-std::string DecodeHandOverValue(std::string_view text) {
-  const auto hexDigit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string decoded;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    char c = text[at];
-    if (c == '%' && text.size() - at >= 3) {
-      const int high = hexDigit(text[at + 1]);
-      const int low = hexDigit(text[at + 2]);
-      if (high >= 0 && low >= 0) {
-        c = static_cast<char>(high * 16 + low);
-        at += 2;
-      }
-    }
-    decoded += c;
-  }
-  return decoded;
-}
-
 bool CheckSettingText(const SettingOption& option, std::string_view text, std::string* error) {
   const std::string key = option.Key;
   if (option.Kind == SettingValueKind::File) {
     *error = PathRefusal(key, text);
     return error->empty();
   }
-  const std::string word = key + "=" + EncodeHandOverValue(text);
+  const std::string word = SettingHandOverWord(key, text);
   // The range as the file holds it: the camera angle's in radians.
   const float lowRadians = DegreesToFileRadians(option.Low);
   const float highRadians = DegreesToFileRadians(option.High);

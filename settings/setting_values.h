@@ -3,11 +3,10 @@
 // against it. zorvane-hack checks its options here before it hands them to
 // the saver, and the saver checks the words it is handed the same way, so
 // the settings file gets no value that either would refuse. It builds on the
-// C++ library and two headers of win32/ (MAX_PATH, the comparison of names)
-// and links nothing else: the hack is a program on Xlib that includes
-// nothing else of the settings code. The degrees-to-radians factor is the
-// scene's, repeated here for that reason (a test of the preview's words
-// compares the two).
+// C++ library, two headers of win32/ (MAX_PATH, the comparison of names),
+// the scene's angle units and the hand-over words, and links nothing else:
+// the hack is a program on Xlib that includes nothing else of the settings
+// code.
 #pragma once
 
 #include <string>
@@ -60,14 +59,6 @@ std::string SettingRangeText(const SettingOption& option);
 // LF or a NUL; the settings hold 1 to 259 bytes. Every other byte (control
 // bytes, DEL, any UTF-8) is kept.
 std::string PathRefusal(const std::string& name, std::string_view path);
-
-// Writes a value's blanks, control bytes, DEL and per cent signs as %XX, as
-// zorvane-hack hands values over, so that the value stays one word when the
-// saver's command line is joined with blanks (and one line in a message).
-std::string EncodeHandOverValue(std::string_view value);
-// The value as it was before EncodeHandOverValue: every %XX decoded (a per
-// cent sign without two hex digits stays as it is), whole, not cut.
-std::string DecodeHandOverValue(std::string_view text);
 
 // Checks a value in the settings file's own text, as the saver is handed it:
 // a switch 0 or 1, a whole number as decimal digits, a number as

@@ -19,11 +19,15 @@
 # - Above the layer: scene/ includes nothing of the subsystems above it, and
 #   the framework's one include from the host is its close rules
 #   (framework/screen_saver_wnd.cpp, "host/close_rules.h").
-# - The one include of platform/ from above it: zorvane-hack (its folder,
-#   platform/xscreensaver/) checks its options against the values each
-#   setting takes, settings/setting_values.h, which includes its own header
-#   and the interface of win32/ alone, so the hack still includes nothing
-#   else of the settings.
+# - hack/, zorvane-hack, is a program of its own on Xlib: it may include X11
+#   headers because it makes a top-level window of its own for the saver's
+#   preview; of platform/ it includes win32/ and the icon's pixels
+#   (module_resources/icon_pixels.h), the resources' numbers
+#   (resources/resource_ids.h), of the settings the values each setting
+#   takes and the hand-over words (settings/setting_values.h,
+#   settings/hand_over_words.h), which include their own headers, the
+#   interface of win32/ and the scene's angle units alone, so the hack
+#   includes nothing else of the program.
 set -eu
 tree=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$tree"
@@ -66,7 +70,7 @@ is_windows_header() {
 }
 
 # Windows' own headers, wherever they are.
-for folder in scene settings framework host resources platform; do
+for folder in scene settings framework host resources hack platform; do
   while IFS=$'\t' read -r file line name; do
     is_windows_header "$name" || continue
     case "$file" in
@@ -104,17 +108,21 @@ for folder in scene settings framework host resources; do
   done < <(includes_of "$folder")
 done
 
+# The hack.
+while IFS=$'\t' read -r file line name; do
+  case "$name" in
+    '<'* | '"hack/'* | '"platform/win32/'* | '"platform/module_resources/icon_pixels.h"' | '"resources/resource_ids.h"') ;;
+    '"settings/setting_values.h"' | '"settings/hand_over_words.h"') ;;
+    *) fail "$file" "$line" "$name" "hack/ includes of the program only the settings' values, the hand-over words and the resource numbers" ;;
+  esac
+done < <(includes_of hack)
+
 # The layer.
 while IFS=$'\t' read -r file line name; do
   part=${file#platform/}
   part=${part%%/*}
   case "$name" in
-    '"settings/setting_values.h"')
-      [ "$part" = xscreensaver ] ||
-        fail "$file" "$line" "$name" "of platform/, only zorvane-hack (xscreensaver/) checks against the settings' values"
-      continue
-      ;;
-    '"scene/'* | '"settings/'* | '"framework/'* | '"host/'* | '"resources/'*)
+    '"scene/'* | '"settings/'* | '"framework/'* | '"host/'* | '"resources/'* | '"hack/'*)
       fail "$file" "$line" "$name" "platform/ includes nothing of the folders above it"
       continue
       ;;
@@ -137,12 +145,12 @@ while IFS=$'\t' read -r file line name; do
   esac
 done < <(includes_of platform)
 
-# The values each setting takes, which the hack links.
+# The values each setting takes and the hand-over words, which the hack links.
 while IFS=$'\t' read -r file line name; do
-  case "$file" in settings/setting_values.*) ;; *) continue ;; esac
+  case "$file" in settings/setting_values.* | settings/hand_over_words.*) ;; *) continue ;; esac
   case "$name" in
-    '"settings/setting_values.h"' | '"platform/win32/'* | '<'*) ;;
-    *) fail "$file" "$line" "$name" "settings/setting_values includes its own header and win32/ alone: the hack links it" ;;
+    '"settings/setting_values.h"' | '"settings/hand_over_words.h"' | '"platform/win32/'* | '"scene/angle_units.h"' | '<'*) ;;
+    *) fail "$file" "$line" "$name" "settings/setting_values and hand_over_words include their own headers, win32/ and the angle units alone: the hack links them" ;;
   esac
 done < <(includes_of settings)
 

@@ -3,8 +3,9 @@
 // result, so that the static objects store the settings at exit as in the
 // program.
 #include "framework/saver_dlg_bridge.h"
+#include "resources/resource_ids.h"
 
 int main() {
   return static_cast<int>(
-      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2003), nullptr, SaverDlgBridge, 0));
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG_DIALOG), nullptr, SaverDlgBridge, 0));
 }

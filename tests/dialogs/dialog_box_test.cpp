@@ -2,6 +2,7 @@
 // modal dialog, its messages, its control messages through the platform's
 // window operations, and the keys, clicks and close box a user gives it.
 #include "platform/module_resources/resource_table.h"
+#include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_harness.h"
 
 #include <gtest/gtest.h>
@@ -393,7 +394,9 @@ TEST(DialogBoxParam, FindsTheProgramsTemplatesByOrdinalOnly) {
     EXPECT_STREQ(title, "Zorvane OpenGL Screen Saver Configuration");
     EndDialog(h, 3);
   };
-  EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2003), nullptr, RecordingDialogProc, 0), 3);
+  EXPECT_EQ(
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG_DIALOG), nullptr, RecordingDialogProc, 0),
+      3);
   EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2004), nullptr, RecordingDialogProc, 0), -1);
   EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), "CONFIG", nullptr, RecordingDialogProc, 0), -1);
 }

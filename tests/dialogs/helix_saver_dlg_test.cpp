@@ -4,6 +4,7 @@
 #include "framework/saver_dlg_bridge.h"
 #include "framework/screen_saver_dlg.h"
 #include "framework/screen_saver_wnd.h"
+#include "resources/resource_ids.h"
 #include "scene/saver_settings.h"
 #include "tests/dialogs/dialog_harness.h"
 
@@ -86,7 +87,7 @@ class HelixSaverDlgTest : public ::testing::Test {
   }
 
   INT_PTR Run() {
-    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(2003), nullptr, BridgeThenLook, 0);
+    return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG_DIALOG), nullptr, BridgeThenLook, 0);
   }
 
   std::string Dir;
@@ -98,23 +99,27 @@ class HelixSaverDlgTest : public ::testing::Test {
 TEST_F(HelixSaverDlgTest, OpenedWithoutASettingsFileItShowsTheDefaults) {
   std::filesystem::remove(IniPath);
   g_afterInit = [](HWND h) {
-    for (int id : {1004, 1005, 1013}) EXPECT_EQ(Text(h, id), "0.000000") << id;
-    EXPECT_EQ(Text(h, 1018), "1000");
-    EXPECT_EQ(Text(h, 1016), "0.200000");
-    EXPECT_EQ(Text(h, 1017), "0.700000");
-    EXPECT_EQ(Text(h, 1020), "default.bmp");
-    EXPECT_EQ(Text(h, 1022), "defaulta.bmp");
-    for (int id : {1002, 1007, 1010, 1012, 1015, 1008}) EXPECT_EQ(Check(h, id), BST_CHECKED) << id;
-    EXPECT_EQ(Check(h, 1003), BST_UNCHECKED);  // the Helix Angle's Animate
-    for (int id : {1001, 1006, 1009, 1011, 1014}) {
+    for (int id : {IDC_ROTATION, IDC_DELTA_ANGLE, IDC_CAMERA_ANGLE}) EXPECT_EQ(Text(h, id), "0.000000") << id;
+    EXPECT_EQ(Text(h, IDC_NUM_PARTICLES), "1000");
+    EXPECT_EQ(Text(h, IDC_MIN_SIZE), "0.200000");
+    EXPECT_EQ(Text(h, IDC_MAX_SIZE), "0.700000");
+    EXPECT_EQ(Text(h, IDC_TEXTURE), "default.bmp");
+    EXPECT_EQ(Text(h, IDC_ALPHA_TEXTURE), "defaulta.bmp");
+    for (int id : {IDC_ANIMATE_ROTATION, IDC_ANIMATE_COLOR, IDC_ANIMATE_PARTICLE, IDC_ANIMATE_CAMERA_ANGLE,
+                   IDC_USE_LIGHTING, IDC_CHROMA_DEPTH})
+      EXPECT_EQ(Check(h, id), BST_CHECKED) << id;
+    EXPECT_EQ(Check(h, IDC_ANIMATE_DELTA_ANGLE), BST_UNCHECKED);  // the Helix Angle's Animate
+    for (int id :
+         {IDC_ROTATION_SPEED, IDC_DELTA_ANGLE_SPEED, IDC_COLOR_SPEED, IDC_PARTICLE_SPEED, IDC_CAMERA_ANGLE_SPEED}) {
       EXPECT_EQ(Position(h, id), 1) << id;
       EXPECT_EQ(SendMessageA(GetDlgItem(h, id), TBM_GETRANGEMIN, 0, 0), 1) << id;
       EXPECT_EQ(SendMessageA(GetDlgItem(h, id), TBM_GETRANGEMAX, 0, 0), 100) << id;
     }
     // ChromaDepth overrides the colour animation: its box and slider are grey.
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 1007)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 1009)));
-    for (int id : {1002, 1003, 1010, 1011, 1012, 1015, 1008, 1004, 1020}) {
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_ANIMATE_COLOR)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_COLOR_SPEED)));
+    for (int id : {IDC_ANIMATE_ROTATION, IDC_ANIMATE_DELTA_ANGLE, IDC_ANIMATE_PARTICLE, IDC_PARTICLE_SPEED,
+                   IDC_ANIMATE_CAMERA_ANGLE, IDC_USE_LIGHTING, IDC_CHROMA_DEPTH, IDC_ROTATION, IDC_TEXTURE}) {
       EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, id))) << id;
     }
     EndDialog(h, 2);
@@ -131,20 +136,20 @@ TEST_F(HelixSaverDlgTest, OpeningReloadsTheFileAndShowsAnglesInDegrees) {
   g_afterInit = [](HWND h) {
     // DeltaAngle: 90 degrees in the file, radians in memory, degrees again
     // here; the two single-precision factors differ from exact inverses.
-    const double delta = std::atof(Text(h, 1005).c_str());
+    const double delta = std::atof(Text(h, IDC_DELTA_ANGLE).c_str());
     EXPECT_NEAR(delta, 90.0, 1e-5);
-    EXPECT_EQ(Text(h, 1013), "89.999977");  // 1.570796 radians × 57.29578
-    EXPECT_EQ(Text(h, 1004), "-12.500000");
-    EXPECT_EQ(Text(h, 1018), "321");
-    EXPECT_EQ(Text(h, 1020), "/pictures/spot.bmp");
+    EXPECT_EQ(Text(h, IDC_CAMERA_ANGLE), "89.999977");  // 1.570796 radians × 57.29578
+    EXPECT_EQ(Text(h, IDC_ROTATION), "-12.500000");
+    EXPECT_EQ(Text(h, IDC_NUM_PARTICLES), "321");
+    EXPECT_EQ(Text(h, IDC_TEXTURE), "/pictures/spot.bmp");
     // Speeds beyond the sliders' range sit at the nearer end.
-    EXPECT_EQ(Position(h, 1001), 100);
-    EXPECT_EQ(Position(h, 1014), 1);
-    EXPECT_EQ(Position(h, 1009), 42);
+    EXPECT_EQ(Position(h, IDC_ROTATION_SPEED), 100);
+    EXPECT_EQ(Position(h, IDC_CAMERA_ANGLE_SPEED), 1);
+    EXPECT_EQ(Position(h, IDC_COLOR_SPEED), 42);
     // Without ChromaDepth the colour animation applies.
-    EXPECT_EQ(Check(h, 1008), BST_UNCHECKED);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 1007)));
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 1009)));
+    EXPECT_EQ(Check(h, IDC_CHROMA_DEPTH), BST_UNCHECKED);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_ANIMATE_COLOR)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_COLOR_SPEED)));
     Click(h, IDOK);
   };
   EXPECT_EQ(Run(), 1);
@@ -164,12 +169,12 @@ TEST_F(HelixSaverDlgTest, OkReadsEveryEditAsANumberAndStoresTheFile) {
                          {"1e20", INT_MAX}, {"-1e20", INT_MIN}, {"", 0},    {"7e2", 700}};
   for (const Case& c : counts) {
     g_afterInit = [&](HWND h) {
-      SetText(h, 1018, c.text);
-      SetText(h, 1013, "90");
-      SetText(h, 1004, "400");
-      SetText(h, 1016, "0.9");
-      SetText(h, 1017, "0.1");  // below the minimum: nothing checks it
-      SetText(h, 1005, "1e300");
+      SetText(h, IDC_NUM_PARTICLES, c.text);
+      SetText(h, IDC_CAMERA_ANGLE, "90");
+      SetText(h, IDC_ROTATION, "400");
+      SetText(h, IDC_MIN_SIZE, "0.9");
+      SetText(h, IDC_MAX_SIZE, "0.1");  // below the minimum: nothing checks it
+      SetText(h, IDC_DELTA_ANGLE, "1e300");
       Click(h, IDOK);
     };
     ASSERT_EQ(Run(), 1) << c.text;
@@ -189,8 +194,8 @@ TEST_F(HelixSaverDlgTest, PathsAreCutTo259Characters) {
   std::filesystem::remove(IniPath);
   const std::string longPath = "/" + std::string(300, 'p') + ".bmp";
   g_afterInit = [&](HWND h) {
-    SetText(h, 1020, longPath);
-    SetText(h, 1022, "/short/alpha.bmp");
+    SetText(h, IDC_TEXTURE, longPath);
+    SetText(h, IDC_ALPHA_TEXTURE, "/short/alpha.bmp");
     Click(h, IDOK);
   };
   EXPECT_EQ(Run(), 1);
@@ -201,18 +206,18 @@ TEST_F(HelixSaverDlgTest, PathsAreCutTo259Characters) {
 TEST_F(HelixSaverDlgTest, ChromaDepthGreysTheColourAnimationAndKeepsItsState) {
   std::filesystem::remove(IniPath);
   g_afterInit = [](HWND h) {
-    SetCheck(h, 1008, BST_UNCHECKED);
-    Click(h, 1008);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 1007)));
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 1009)));
-    SetCheck(h, 1007, BST_UNCHECKED);
-    SendMessageA(GetDlgItem(h, 1009), TBM_SETPOS, TRUE, 37);
-    SetCheck(h, 1008, BST_CHECKED);
-    Click(h, 1008);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 1007)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 1009)));
-    EXPECT_EQ(Check(h, 1007), BST_UNCHECKED);
-    EXPECT_EQ(Position(h, 1009), 37);
+    SetCheck(h, IDC_CHROMA_DEPTH, BST_UNCHECKED);
+    Click(h, IDC_CHROMA_DEPTH);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_ANIMATE_COLOR)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_COLOR_SPEED)));
+    SetCheck(h, IDC_ANIMATE_COLOR, BST_UNCHECKED);
+    SendMessageA(GetDlgItem(h, IDC_COLOR_SPEED), TBM_SETPOS, TRUE, 37);
+    SetCheck(h, IDC_CHROMA_DEPTH, BST_CHECKED);
+    Click(h, IDC_CHROMA_DEPTH);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_ANIMATE_COLOR)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, IDC_COLOR_SPEED)));
+    EXPECT_EQ(Check(h, IDC_ANIMATE_COLOR), BST_UNCHECKED);
+    EXPECT_EQ(Position(h, IDC_COLOR_SPEED), 37);
     Click(h, IDOK);
   };
   EXPECT_EQ(Run(), 1);
@@ -225,8 +230,8 @@ TEST_F(HelixSaverDlgTest, ChromaDepthGreysTheColourAnimationAndKeepsItsState) {
 TEST_F(HelixSaverDlgTest, CancelStoresNothingAndLeavesTheRecordAsLoaded) {
   WriteSettings("NumParticles=77\r\n");
   g_afterInit = [](HWND h) {
-    SetText(h, 1018, "5000");
-    SetCheck(h, 1015, BST_UNCHECKED);
+    SetText(h, IDC_NUM_PARTICLES, "5000");
+    SetCheck(h, IDC_USE_LIGHTING, BST_UNCHECKED);
     Click(h, IDCANCEL);
   };
   EXPECT_EQ(Run(), 2);
@@ -251,8 +256,8 @@ TEST_F(HelixSaverDlgTest, TheDialogObjectIsDetachedAfterEachRunAndCanRunAgain) {
   // A second run binds the control objects to the new dialog's controls.
   g_afterInit = [&](HWND h) {
     EXPECT_NE(h, first);
-    EXPECT_EQ(Text(h, 1018), "1000");
-    SetText(h, 1018, "55");
+    EXPECT_EQ(Text(h, IDC_NUM_PARTICLES), "1000");
+    SetText(h, IDC_NUM_PARTICLES, "55");
     Click(h, IDOK);
   };
   EXPECT_EQ(Run(), 1);

@@ -1,6 +1,7 @@
 // Bitmaps loaded from files for the Browse check: a loadable bitmap gives a
 // handle that DeleteObject releases once; anything else gives none.
 #include "platform/win32/win32.h"
+#include "resources/resource_ids.h"
 #include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(LoadImage, WhatIsNoLoadableBitmapGivesNoHandle) {
     EXPECT_EQ(LoadImageA(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr) << name;
   }
   // Only files: the program has no bitmap resources, and other image kinds are not loaded.
-  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(100), IMAGE_BITMAP, 0, 0, 0), nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(IDI_PROGRAM_ICON), IMAGE_BITMAP, 0, 0, 0), nullptr);
   EXPECT_EQ(LoadImageA(nullptr, (dir + "/notes.bmp").c_str(), 1, 0, 0, LR_LOADFROMFILE), nullptr);
   EXPECT_FALSE(DeleteObject(nullptr));
 }

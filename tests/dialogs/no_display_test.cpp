@@ -2,6 +2,7 @@
 // failure at once, the process goes on, and nothing but the platform's one
 // line about the display reaches standard error.
 #include "platform/module_resources/resource_table.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(NoDisplay, DialogsFailQuietlyAndTheProgramGoesOn) {
   const int savedError = dup(2);
   ASSERT_NE(std::freopen(errorsPath.c_str(), "w", stderr), nullptr);
 
-  const INT_PTR dialog = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(2003), nullptr, NeverCalled, 0);
+  const INT_PTR dialog = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_CONFIG_DIALOG), nullptr, NeverCalled, 0);
   const int box = MessageBoxA(nullptr, "text", nullptr, MB_OK);
   char file[260] = "";
   OPENFILENAMEA request{};
@@ -38,7 +39,7 @@ TEST(NoDisplay, DialogsFailQuietlyAndTheProgramGoesOn) {
   request.lpstrFile = file;
   request.nMaxFile = sizeof file;
   const BOOL chosen = GetOpenFileNameA(&request);
-  const INT_PTR again = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(2003), nullptr, NeverCalled, 0);
+  const INT_PTR again = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_CONFIG_DIALOG), nullptr, NeverCalled, 0);
 
   std::fflush(stderr);
   dup2(savedError, 2);

@@ -4,6 +4,7 @@
 #include "platform/dialogs/control_kind.h"
 #include "platform/module_resources/icon_pixels.h"
 #include "platform/module_resources/resource_table.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 namespace {
 
 const DialogTemplate& ConfigDialog() {
-  const DialogTemplate* found = FindDialogTemplate(MAKEINTRESOURCEA(2003));
+  const DialogTemplate* found = FindDialogTemplate(MAKEINTRESOURCEA(IDD_CONFIG_DIALOG));
   EXPECT_NE(found, nullptr);
   static const DialogTemplate empty{};
   return found != nullptr ? *found : empty;
@@ -44,11 +45,24 @@ std::string Describe(const DialogItemTemplate& item) {
 }  // namespace
 
 TEST(ProgramResources, TemplatesAndIconsAreFoundByOrdinalOnly) {
-  EXPECT_NE(FindDialogTemplate(MAKEINTRESOURCEA(2003)), nullptr);
+  EXPECT_NE(FindDialogTemplate(MAKEINTRESOURCEA(IDD_CONFIG_DIALOG)), nullptr);
   EXPECT_EQ(FindDialogTemplate(MAKEINTRESOURCEA(2004)), nullptr);
   EXPECT_EQ(FindDialogTemplate("2003"), nullptr);
+  EXPECT_NE(FindIconResource(MAKEINTRESOURCEA(IDI_PROGRAM_ICON)), nullptr);
+  EXPECT_EQ(FindIconResource(MAKEINTRESOURCEA(IDD_CONFIG_DIALOG)), nullptr);
+}
+
+// The numbers the platform looks the saver's resources up by: the display
+// settings list string 1 as the saver's name, and a screen saver's
+// configuration dialog is template 2003 and its icon 100 by the platform's
+// convention for screen savers.
+TEST(ProgramResources, KeepTheNumbersThePlatformLooksUp) {
+  EXPECT_EQ(IDS_DESCRIPTION, 1);
+  EXPECT_EQ(IDD_CONFIG_DIALOG, 2003);
+  EXPECT_EQ(IDI_PROGRAM_ICON, 100);
+  EXPECT_NE(FindStringResource(1), nullptr);
+  EXPECT_NE(FindDialogTemplate(MAKEINTRESOURCEA(2003)), nullptr);
   EXPECT_NE(FindIconResource(MAKEINTRESOURCEA(100)), nullptr);
-  EXPECT_EQ(FindIconResource(MAKEINTRESOURCEA(2003)), nullptr);
 }
 
 TEST(ConfigDialogTemplate, EveryControlLiesOnTheDialogAndNoneCoversAnother) {
@@ -96,14 +110,30 @@ TEST(ConfigDialogTemplate, GroupsReadTopToBottomAndHoldTheirControlsWhole) {
 
 TEST(ConfigDialogTemplate, CarriesEachControlTheDialogClassUsesOnceWithItsKind) {
   const std::map<DWORD, ControlKind> used = {
-      {1, ControlKind::PushButton},    {2, ControlKind::PushButton},    {1001, ControlKind::Slider},
-      {1002, ControlKind::CheckBox},   {1003, ControlKind::CheckBox},   {1004, ControlKind::Edit},
-      {1005, ControlKind::Edit},       {1006, ControlKind::Slider},     {1007, ControlKind::CheckBox},
-      {1008, ControlKind::CheckBox},   {1009, ControlKind::Slider},     {1010, ControlKind::CheckBox},
-      {1011, ControlKind::Slider},     {1012, ControlKind::CheckBox},   {1013, ControlKind::Edit},
-      {1014, ControlKind::Slider},     {1015, ControlKind::CheckBox},   {1016, ControlKind::Edit},
-      {1017, ControlKind::Edit},       {1018, ControlKind::Edit},       {1020, ControlKind::Edit},
-      {1021, ControlKind::PushButton}, {1022, ControlKind::Edit},       {1023, ControlKind::PushButton},
+      {IDOK, ControlKind::PushButton},
+      {IDCANCEL, ControlKind::PushButton},
+      {IDC_ROTATION_SPEED, ControlKind::Slider},
+      {IDC_ANIMATE_ROTATION, ControlKind::CheckBox},
+      {IDC_ANIMATE_DELTA_ANGLE, ControlKind::CheckBox},
+      {IDC_ROTATION, ControlKind::Edit},
+      {IDC_DELTA_ANGLE, ControlKind::Edit},
+      {IDC_DELTA_ANGLE_SPEED, ControlKind::Slider},
+      {IDC_ANIMATE_COLOR, ControlKind::CheckBox},
+      {IDC_CHROMA_DEPTH, ControlKind::CheckBox},
+      {IDC_COLOR_SPEED, ControlKind::Slider},
+      {IDC_ANIMATE_PARTICLE, ControlKind::CheckBox},
+      {IDC_PARTICLE_SPEED, ControlKind::Slider},
+      {IDC_ANIMATE_CAMERA_ANGLE, ControlKind::CheckBox},
+      {IDC_CAMERA_ANGLE, ControlKind::Edit},
+      {IDC_CAMERA_ANGLE_SPEED, ControlKind::Slider},
+      {IDC_USE_LIGHTING, ControlKind::CheckBox},
+      {IDC_MIN_SIZE, ControlKind::Edit},
+      {IDC_MAX_SIZE, ControlKind::Edit},
+      {IDC_NUM_PARTICLES, ControlKind::Edit},
+      {IDC_TEXTURE, ControlKind::Edit},
+      {IDC_BROWSE_TEXTURE, ControlKind::PushButton},
+      {IDC_ALPHA_TEXTURE, ControlKind::Edit},
+      {IDC_BROWSE_ALPHA_TEXTURE, ControlKind::PushButton},
   };
   const DialogTemplate& dialog = ConfigDialog();
   std::map<DWORD, int> seen;
@@ -141,7 +171,7 @@ TEST(ConfigDialogTemplate, OkIsTheFirstTabStopAndTheOnlyDefaultButton) {
 TEST(IconResource, IsAColouredHelixOnATransparentGround) {
   for (int side : {32, 64, 48, 16}) {
     std::vector<std::uint8_t> rgba;
-    ASSERT_TRUE(LoadIconRgba(MAKEINTRESOURCEA(100), side, rgba)) << side;
+    ASSERT_TRUE(LoadIconRgba(MAKEINTRESOURCEA(IDI_PROGRAM_ICON), side, rgba)) << side;
     ASSERT_EQ(rgba.size(), static_cast<std::size_t>(side * side * 4));
     auto alpha = [&](int x, int y) { return rgba[(y * side + x) * 4 + 3]; };
     // Corners are see-through.
@@ -167,8 +197,8 @@ TEST(IconResource, IsAColouredHelixOnATransparentGround) {
 TEST(IconResource, WindowIconPixelsPackTheSameColoursAsArgb) {
   std::vector<std::uint8_t> rgba;
   std::vector<std::uint32_t> argb;
-  ASSERT_TRUE(LoadIconRgba(MAKEINTRESOURCEA(100), 32, rgba));
-  ASSERT_TRUE(LoadIconArgb(MAKEINTRESOURCEA(100), 32, argb));
+  ASSERT_TRUE(LoadIconRgba(MAKEINTRESOURCEA(IDI_PROGRAM_ICON), 32, rgba));
+  ASSERT_TRUE(LoadIconArgb(MAKEINTRESOURCEA(IDI_PROGRAM_ICON), 32, argb));
   ASSERT_EQ(argb.size() * 4, rgba.size());
   for (std::size_t i = 0; i < argb.size(); i += 37) {
     const std::uint8_t* p = &rgba[i * 4];
@@ -180,18 +210,18 @@ TEST(IconResource, UnknownIconsAndEmptySizesGiveNothing) {
   std::vector<std::uint8_t> rgba{1, 2, 3};
   EXPECT_FALSE(LoadIconRgba(MAKEINTRESOURCEA(101), 32, rgba));
   EXPECT_TRUE(rgba.empty());
-  EXPECT_FALSE(LoadIconRgba(MAKEINTRESOURCEA(100), 0, rgba));
+  EXPECT_FALSE(LoadIconRgba(MAKEINTRESOURCEA(IDI_PROGRAM_ICON), 0, rgba));
 }
 
 TEST(StringResource, NamesTheSaverAndCutsToTheBuffer) {
   char buffer[32] = "untouched";
-  EXPECT_EQ(LoadStringA(nullptr, 1, buffer, sizeof buffer), 7);
+  EXPECT_EQ(LoadStringA(nullptr, IDS_DESCRIPTION, buffer, sizeof buffer), 7);
   EXPECT_STREQ(buffer, "Zorvane");
-  EXPECT_EQ(LoadStringA(nullptr, 1, buffer, 4), 3);
+  EXPECT_EQ(LoadStringA(nullptr, IDS_DESCRIPTION, buffer, 4), 3);
   EXPECT_STREQ(buffer, "Zor");
-  EXPECT_EQ(LoadStringA(nullptr, 2, buffer, sizeof buffer), 0);
+  EXPECT_EQ(LoadStringA(nullptr, IDS_DESCRIPTION + 1, buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
   std::strcpy(buffer, "untouched");
-  EXPECT_EQ(LoadStringA(nullptr, 1, buffer, 0), 0);
+  EXPECT_EQ(LoadStringA(nullptr, IDS_DESCRIPTION, buffer, 0), 0);
   EXPECT_STREQ(buffer, "untouched");
 }

@@ -1,8 +1,8 @@
 // The words screen-saver managers and users start zorvane-hack with: the
 // window it draws on, the standard hack options and the settings' options,
 // each range and refusal, and the words it hands to the saver.
-#include "platform/xscreensaver/hack_arguments.h"
-#include "platform/xscreensaver/hack_options.h"
+#include "hack/hack_arguments.h"
+#include "hack/hack_options.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,64 @@ TEST(HackArguments, FindsTheWindowToDrawOn) {
     EXPECT_EQ(got.request.Target.UseRoot, c.expected.root) << Describe(c.words);
     EXPECT_EQ(got.request.Target.OwnWindow, c.expected.own) << Describe(c.words);
     EXPECT_EQ(got.request.Target.Window, c.expected.window) << Describe(c.words);
+  }
+}
+
+// The choice alone, from the window words as given and the environment:
+// each place with and without an id, a manager's window readable, unreadable
+// or unset, inside xsecurelock or not.
+TEST(HackTarget, ChoosesFromTheWindowWordsAndTheEnvironment) {
+  using P = HackPlace;
+  struct Case {
+    P place;
+    unsigned long id;
+    const char* managerWindow;
+    bool insideLocker;
+    // What is chosen: root, own, window, by XScreenSaver; or refused.
+    bool root, own;
+    unsigned long window;
+    bool byXScreenSaver, refused;
+  } const cases[] = {
+      {P::Unsaid, 0, nullptr, false, false, true, 0, false, false},
+      {P::Unsaid, 0, "", false, false, true, 0, false, false},
+      {P::Unsaid, 0, "0x600008", false, false, false, 0x600008, false, false},
+      {P::Unsaid, 0, "0x600008", true, false, false, 0x600008, false, false},
+      {P::Unsaid, 0, "garbage", false, false, false, 0, false, true},
+      {P::Unsaid, 0x400E22, nullptr, false, false, false, 0x400E22, true, false},
+      {P::Unsaid, 0x400E22, "garbage", false, false, false, 0x400E22, true, false},
+      {P::Root, 0, nullptr, false, true, false, 0, true, false},
+      {P::Root, 0, "", true, true, false, 0, false, false},
+      {P::Root, 0, "6291464", false, false, false, 6291464, true, false},
+      {P::Root, 0, "4194305", true, false, false, 4194305, false, false},
+      {P::Root, 0, "0", false, false, false, 0, false, true},
+      {P::Root, 0x400E22, "0x600008", false, false, false, 0x400E22, true, false},
+      {P::Root, 0x400E22, "0x600008", true, false, false, 0x400E22, true, false},
+      {P::Own, 0, nullptr, false, false, true, 0, false, false},
+      {P::Own, 0, "0x600008", false, false, true, 0, false, false},
+      {P::Own, 0, "garbage", false, false, true, 0, false, false},
+      {P::Own, 0x400E22, nullptr, false, false, false, 0x400E22, true, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    ++n;
+    HackWindowWords words;
+    words.Place = c.place;
+    words.Id = c.id;
+    HackEnvironment environment;
+    environment.ManagerWindow = c.managerWindow;
+    environment.InsideXSecureLock = c.insideLocker;
+    HackTarget target;
+    std::string error;
+    const bool chosen = ChooseHackTarget(words, environment, &target, &error);
+    ASSERT_EQ(chosen, !c.refused) << "case " << n << ": " << error;
+    if (c.refused) {
+      EXPECT_EQ(error, std::string("XSCREENSAVER_WINDOW=") + c.managerWindow + " names no window") << "case " << n;
+      continue;
+    }
+    EXPECT_EQ(target.UseRoot, c.root) << "case " << n;
+    EXPECT_EQ(target.OwnWindow, c.own) << "case " << n;
+    EXPECT_EQ(target.Window, c.window) << "case " << n;
+    EXPECT_EQ(target.ByXScreenSaver, c.byXScreenSaver) << "case " << n;
   }
 }
 

@@ -5,8 +5,8 @@
 // pane may write, and refuses just beyond the range; every default is the
 // saver's own; there is one control for each of the twenty settings; and the
 // description names the two controls that show the coil.
-#include "platform/xscreensaver/hack_arguments.h"
-#include "platform/xscreensaver/hack_options.h"
+#include "hack/hack_arguments.h"
+#include "hack/hack_options.h"
 #include "scene/saver_settings.h"
 
 #include <gtest/gtest.h>

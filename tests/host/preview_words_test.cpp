@@ -7,7 +7,7 @@
 // nothing of them is taken. And the hack's own words for its options arrive
 // as the dialog would have set them.
 #include "host/preview_words.h"
-#include "platform/xscreensaver/hack_arguments.h"
+#include "hack/hack_arguments.h"
 #include "scene/frame_rate_overlay.h"
 #include "scene/saver_settings.h"
 #include "settings/setting_values.h"

@@ -46,6 +46,20 @@ cases=(
   'fail|platform/win32/a.cpp|#include <winuser.h>'
   'fail|platform/windows/a.cpp|#include "platform/x11/windows.h"'
   'fail|platform/windows/a.cpp|#include <X11/Xlib.h>'
+  'pass|hack/a.cpp|#include <X11/Xlib.h>'
+  'pass|hack/a.cpp|#include "settings/setting_values.h"'
+  'pass|hack/a.cpp|#include "settings/hand_over_words.h"'
+  'pass|hack/a.cpp|#include "platform/module_resources/icon_pixels.h"'
+  'pass|hack/a.cpp|#include "resources/resource_ids.h"'
+  'fail|hack/a.cpp|#include "resources/a.h"'
+  'fail|hack/a.cpp|#include "settings/settings_file.h"'
+  'fail|hack/a.cpp|#include "platform/x11/x11_connection.h"'
+  'fail|hack/a.cpp|#include "host/preview_words.h"'
+  'fail|platform/x11/a.cpp|#include "hack/hack_arguments.h"'
+  'fail|platform/x11/a.cpp|#include "settings/setting_values.h"'
+  'fail|settings/setting_values.cpp|#include "settings/settings_file.h"'
+  'fail|settings/hand_over_words.cpp|#include "scene/saver_settings.h"'
+  'pass|settings/setting_values.cpp|#include "scene/angle_units.h"'
 )
 n=0
 for entry in "${cases[@]}"; do

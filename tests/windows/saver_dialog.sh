@@ -69,6 +69,11 @@ open_dialog && {
 }
 kill_scr
 
+# The edits' numbers, read from the program's resource numbers.
+resource_id() { sed -n "s/^#define $1 \([0-9]*\)$/\1/p" "$ZORVANE_SOURCE_DIR/resources/resource_ids.h"; }
+texture_edit=$(resource_id IDC_TEXTURE)
+alpha_edit=$(resource_id IDC_ALPHA_TEXTURE)
+
 # The text the dialog's control $1 shows, read by control_text.exe; nothing
 # when it cannot be read.
 control_text() {
@@ -103,14 +108,14 @@ red=$(winepath -w "$pictures/red.bmp")
 notes=$(winepath -w "$pictures/notes.bmp")
 
 echo "== Browse"
-# The colour bitmap's Browse (template units 80 265 40 14) and edit 1020;
+# The colour bitmap's Browse (template units 80 265 40 14) and its edit;
 # the chooser opens with the focus in its file name.
 open_dialog && open_chooser 100 272 && {
   screenshot "$shots/chooser.png"
   xdotool type "$red"
   xdotool key Return
   check "Enter in the chooser closes it" window_gone Open
-  shown=$(control_text 1020)
+  shown=$(control_text "$texture_edit")
   check "the chosen bitmap's full path is in the colour edit ($shown)" test "$shown" = "$red"
   # The Browse button has the focus now, so Enter would press it again:
   # from an edit Enter is the default button, OK.
@@ -122,12 +127,12 @@ open_dialog && open_chooser 100 272 && {
 }
 kill_scr
 
-# The alpha bitmap's Browse (template units 200 265 40 14) and edit 1022.
+# The alpha bitmap's Browse (template units 200 265 40 14) and its edit.
 open_dialog && open_chooser 220 272 && {
   xdotool type "$red"
   xdotool key Escape
   check "Escape in the chooser closes it" window_gone Open
-  shown=$(control_text 1022)
+  shown=$(control_text "$alpha_edit")
   check "the alpha edit is unchanged after Escape ($shown)" test "$shown" = defaulta.bmp
   open_chooser 220 272 && {
     xdotool type "$notes"
@@ -136,7 +141,7 @@ open_dialog && open_chooser 220 272 && {
     check "a file that is not a bitmap brings up the message box" test -n "$box"
     [ -n "$box" ] && screenshot "$shots/message-box.png" "$box" && xdotool key Return
     check "Enter closes the message box" window_gone Error
-    shown=$(control_text 1022)
+    shown=$(control_text "$alpha_edit")
     check "the alpha edit is still unchanged ($shown)" test "$shown" = defaulta.bmp
   }
   click_units 52 182

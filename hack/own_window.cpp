@@ -1,6 +1,10 @@
-#include "platform/xscreensaver/own_window.h"
+// zorvane-hack --window: the top-level window, the saver's preview in it as
+// a child, and the signals passed on to it (own_window.h).
+#include "hack/own_window.h"
 
+#include "hack/start_preview.h"
 #include "platform/module_resources/icon_pixels.h"
+#include "resources/resource_ids.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -25,19 +29,19 @@ constexpr int MapWaitMs = 2000;
 
 constexpr int PassedOnSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// The program's icon resource, the one the saver's windows and the dialog
-// show.
-constexpr WORD ProgramIcon = 100;
-
-// The write end of the self-pipe the signal handler writes into.
-int g_SignalPipe = -1;
-pid_t g_Child = 0;
+// What the signal handler and Xlib's lost-display handler reach, which take
+// no argument of ours: the hack runs one child in one window.
+struct OwnWindowRun {
+  int SignalPipe = -1;  // the write end of the self-pipe the signal handler writes into
+  pid_t Child = 0;      // the saver's preview
+};
+OwnWindowRun g_Run;
 
 void OnSignal(int signalNumber) {
   const int savedErrno = errno;
   const char byte = static_cast<char>(signalNumber);
   // A full pipe holds enough to wake the loop; a lost byte loses nothing.
-  [[maybe_unused]] const ssize_t written = write(g_SignalPipe, &byte, 1);
+  [[maybe_unused]] const ssize_t written = write(g_Run.SignalPipe, &byte, 1);
   errno = savedErrno;
 }
 
@@ -56,7 +60,7 @@ void OnSignal(int signalNumber) {
 // with its code.
 int OnLostDisplay(Display*) {
   int status = 0;
-  while (waitpid(g_Child, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(g_Run.Child, &status, 0) < 0 && errno == EINTR) {
   }
   ExitAsChild(status);
 }
@@ -65,7 +69,7 @@ bool InstallSignalPipe(int* readEnd) {
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   *readEnd = ends[0];
-  g_SignalPipe = ends[1];
+  g_Run.SignalPipe = ends[1];
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -98,7 +102,7 @@ Window MakeOwnWindow(Display* display, Atom deleteWindow) {
   const unsigned long pid = static_cast<unsigned long>(getpid());
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
-  const std::vector<unsigned long> icon = LoadWindowIconProperty(MAKEINTRESOURCEA(ProgramIcon));
+  const std::vector<unsigned long> icon = LoadWindowIconProperty(MAKEINTRESOURCEA(IDI_PROGRAM_ICON));
   if (!icon.empty()) {
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(icon.data()), static_cast<int>(icon.size()));
@@ -128,16 +132,11 @@ void MapAndWait(Display* display, Window window) {
 
 // Starts the saver in the window; 0 when no child can be made.
 pid_t StartSaver(const std::string& saver, const std::vector<std::string>& words, Window window) {
-  const std::string id = std::to_string(window);
-  std::vector<const char*> argv = {"zorvane", "/p", id.c_str()};
-  for (const std::string& word : words) argv.push_back(word.c_str());
-  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
     for (const int signalNumber : PassedOnSignals) signal(signalNumber, SIG_DFL);
     signal(SIGCHLD, SIG_DFL);
-    execv(saver.c_str(), const_cast<char* const*>(argv.data()));
-    std::fprintf(stderr, "zorvane-hack: cannot run %s: %s\n", saver.c_str(), std::strerror(errno));
+    ExecPreview(saver, window, words);
     _exit(1);
   }
   return child > 0 ? child : 0;
@@ -162,8 +161,8 @@ int RunSaverInOwnWindow(const std::string& saver, const std::vector<std::string>
   MapAndWait(display, window);
   XSync(display, False);
 
-  g_Child = StartSaver(saver, words, window);
-  if (g_Child == 0) {
+  g_Run.Child = StartSaver(saver, words, window);
+  if (g_Run.Child == 0) {
     std::fprintf(stderr, "zorvane-hack: cannot start the saver: %s\n", std::strerror(errno));
     return 1;
   }
@@ -183,8 +182,8 @@ int RunSaverInOwnWindow(const std::string& saver, const std::vector<std::string>
       }
     }
     int status = 0;
-    const pid_t ended = waitpid(g_Child, &status, WNOHANG);
-    if (ended == g_Child) {
+    const pid_t ended = waitpid(g_Run.Child, &status, WNOHANG);
+    if (ended == g_Run.Child) {
       if (window != None) XDestroyWindow(display, window);
       XCloseDisplay(display);
       ExitAsChild(status);
@@ -195,7 +194,7 @@ int RunSaverInOwnWindow(const std::string& saver, const std::vector<std::string>
     ssize_t count = 0;
     while ((count = read(signals, received, sizeof received)) > 0) {
       for (ssize_t i = 0; i < count; ++i) {
-        if (received[i] != SIGCHLD) kill(g_Child, received[i]);
+        if (received[i] != SIGCHLD) kill(g_Run.Child, received[i]);
       }
     }
   }

@@ -5,17 +5,14 @@
 // window by exec, so the pid the manager signals is the saver's own, or in
 // a window of the hack's own as a child process.
 //
-// The hand-over is internal to the two programs: `zorvane /p ID` followed by
-// Key=value words in the settings file's own text (blanks, control bytes and
-// per cent signs of a value written as %XX), then --fps and --delay N, then
-// --pane-settings and --end-by-signal where they apply (hack_arguments.h).
-// The saver writes the settings into its file before its window is made.
-#include "platform/xscreensaver/hack_arguments.h"
-#include "platform/xscreensaver/own_window.h"
+// The hand-over is internal to the two programs (settings/hand_over_words.h);
+// the saver writes the settings into its file before its window is made.
+#include "hack/hack_arguments.h"
+#include "hack/own_window.h"
+#include "hack/start_preview.h"
 
 #include <X11/Xlib.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -74,11 +71,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const std::string id = std::to_string(window);
-  std::vector<const char*> words = {"zorvane", "/p", id.c_str()};
-  for (const std::string& word : request.SaverWords) words.push_back(word.c_str());
-  words.push_back(nullptr);
-  execv(saver.c_str(), const_cast<char* const*>(words.data()));
-  std::fprintf(stderr, "zorvane-hack: cannot run %s: %s\n", saver.c_str(), std::strerror(errno));
+  ExecPreview(saver, window, request.SaverWords);
   return 1;
 }

@@ -1,4 +1,8 @@
-#include "platform/xscreensaver/hack_options.h"
+// The settings' options of zorvane-hack: finding one by its name and making
+// its hand-over word.
+#include "hack/hack_options.h"
+
+#include "settings/hand_over_words.h"
 
 #include <charconv>
 #include <cmath>
@@ -64,6 +68,6 @@ bool MakeSettingWord(const SettingOption& option, const char* text, bool switchV
       value = text;
       break;
   }
-  *word = std::string(option.Key) + "=" + EncodeHandOverValue(value);
+  *word = SettingHandOverWord(option.Key, value);
   return true;
 }
