@@ -17,6 +17,6 @@ const SettingOption* FindHackSettingOption(const char* name, bool* value);
 // (or, for a switch, its value): Key=value in the settings file's own text.
 // False, with a reason in *error, for text that is not a number, a number
 // outside the range, or a path that the settings file cannot keep as given
-// (PathFault).
+// (PathRefusal).
 bool MakeSettingWord(const SettingOption& option, const char* text, bool switchValue, std::string* word,
                      std::string* error);
