@@ -13,10 +13,10 @@
 #include "platform/posix/thread_cpus.h"
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
+#include "platform/window_system/frame_cpu_share.h"
+#include "platform/window_system/timers.h"
 #include "platform/x11/display_refresh.h"
 #include "platform/x11/drawing_wait.h"
-#include "platform/x11/frame_cpu_share.h"
-#include "platform/x11/timers.h"
 #include "platform/x11/x11_connection.h"
 
 #include <GL/glx.h>

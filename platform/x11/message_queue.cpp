@@ -5,9 +5,9 @@
 
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/window_router.h"
+#include "platform/window_system/timers.h"
 #include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
-#include "platform/x11/timers.h"
 #include "platform/x11/window_table.h"
 
 #include <array>

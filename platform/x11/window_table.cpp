@@ -3,6 +3,7 @@
 
 #include "platform/win32/name_compare.h"
 #include "platform/win32/window_router.h"
+#include "platform/window_system/back_end.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {
@@ -34,6 +35,8 @@ WindowRecord* FindRecordOfDc(HDC dc) {
   }
   return nullptr;
 }
+
+bool IsWindowOfOurs(HWND window) { return FindWindowRecord(window) != nullptr; }
 
 std::vector<std::unique_ptr<WindowRecord>>& WindowRecords() { return g_Table.Windows; }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/win32/win32.h"
-#include "platform/x11/swap_pacing.h"
+#include "platform/window_system/swap_pacing.h"
 
 #include <X11/Xlib.h>
 
