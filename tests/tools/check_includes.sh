@@ -46,6 +46,19 @@ cases=(
   'fail|platform/win32/a.cpp|#include <winuser.h>'
   'fail|platform/windows/a.cpp|#include "platform/x11/windows.h"'
   'fail|platform/windows/a.cpp|#include <X11/Xlib.h>'
+  'pass|platform/window_system/a.cpp|#include "platform/win32/win32.h"'
+  'pass|platform/window_system/a.cpp|#include "platform/posix/thread_cpus.h"'
+  'pass|platform/window_system/a.cpp|#include "platform/window_system/back_end.h"'
+  'pass|platform/x11/a.cpp|#include "platform/window_system/timers.h"'
+  'fail|platform/window_system/a.cpp|#include <X11/Xlib.h>'
+  'fail|platform/window_system/a.cpp|#include <GL/glx.h>'
+  'fail|platform/window_system/a.cpp|#include <EGL/egl.h>'
+  'fail|platform/window_system/a.cpp|#include <wayland-client.h>'
+  'fail|platform/window_system/a.h|#include <xcb/xcb.h>'
+  'fail|platform/window_system/a.cpp|#include <FL/Fl.H>'
+  'fail|platform/window_system/a.cpp|#include <windows.h>'
+  'fail|platform/window_system/a.cpp|#include "platform/x11/window_table.h"'
+  'fail|platform/window_system/a.cpp|#include "platform/dialogs/dialog_registry.h"'
 )
 n=0
 for entry in "${cases[@]}"; do
