@@ -11,7 +11,7 @@ namespace {
 struct WindowTable {
   std::vector<std::unique_ptr<WindowRecord>> Windows;
   std::vector<std::unique_ptr<WindowClassRecord>> Classes;
-  DeviceContext Screen{nullptr, None, nullptr, nullptr, 0, nullptr, {}, 0};
+  DeviceContext Screen{nullptr, None, nullptr, nullptr, 0, nullptr, {}};
 };
 
 WindowTable g_Table;

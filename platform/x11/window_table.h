@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/win32/win32.h"
-#include "platform/window_system/swap_pacing.h"
+#include "platform/window_system/frame_presentation.h"
 
 #include <X11/Xlib.h>
 
@@ -21,8 +21,7 @@ struct DeviceContext {
   GC Gc;             // made on the first solid fill
   int PixelFormat;   // 0 until SetPixelFormat
   HPALETTE Palette;  // the palette last selected
-  SwapPacing Pacing;  // when this window's next frame may come
-  std::int64_t LastSwapNs;  // when its last buffer swap returned; 0 before
+  FramePresentation Frames;  // its pacing and its last swap
 };
 
 struct WindowClassRecord {

@@ -208,7 +208,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   record->OwnColormap = colormap;
   record->FullScreen = fullScreen;
   record->Enabled = (style & WS_DISABLED) == 0;
-  record->Dc = DeviceContext{window, id, visual.WindowVisual, nullptr, 0, nullptr, {}, 0};
+  record->Dc = DeviceContext{window, id, visual.WindowVisual, nullptr, 0, nullptr, {}};
   StoreIdentity(id, windowClass->Name.c_str(), record->Title, !child && !fullScreen);
   if (!child) SetX11WindowIcon(id, IconResourceOf(windowClass->Class.hIcon));
   AddWindowRecord(std::move(record));
