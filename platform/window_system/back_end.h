@@ -4,8 +4,8 @@
 // operations filled by whichever back end runs.
 #pragma once
 
-#include "platform/win32/win32.h"
+struct DeviceContext;
 
-// Whether a handle names a live window of this program: one with a record in
-// the back end's window table (a window being removed has none).
-bool IsWindowOfOurs(HWND window);
+// The device context that stands for the whole screen, set up on first use;
+// null without a display.
+DeviceContext* ScreenDc();

@@ -3,7 +3,7 @@
 #include "platform/window_system/timers.h"
 
 #include "platform/win32/monotonic_clock.h"
-#include "platform/window_system/back_end.h"
+#include "platform/window_system/window_table.h"
 
 #include <cstdint>
 #include <limits>
@@ -70,7 +70,7 @@ std::int64_t EffectiveDue(const Timer& timer) {
 // Starts (or restarts) a repeating timer. A window timer keeps the id it was
 // given; a timer without a window gets a fresh id. 0 on failure.
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapseMs, TIMERPROC proc) {
-  if (window != nullptr && !IsWindowOfOurs(window)) return 0;
+  if (window != nullptr && FindWindowRecord(window) == nullptr) return 0;
   // NOTE: a period of 0 would make the timer due all the time; it runs at
   // the shortest period, 1 ms, instead.
   std::int64_t period = static_cast<std::int64_t>(elapseMs == 0 ? 1 : elapseMs) * 1000000;
@@ -110,7 +110,7 @@ void RemoveWindowTimers(HWND window) {
 }
 
 BOOL SetFrameInterval(HWND window, DWORD microseconds) {
-  if (window == nullptr || !IsWindowOfOurs(window)) return FALSE;
+  if (window == nullptr || FindWindowRecord(window) == nullptr) return FALSE;
   HoldOf(window).FrameIntervalNs = static_cast<std::int64_t>(microseconds) * 1000;
   return TRUE;
 }

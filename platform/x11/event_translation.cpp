@@ -8,7 +8,7 @@
 #include "platform/x11/message_queue.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_size.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 #include "platform/x11/windows.h"
 #include "platform/x11/x11_connection.h"
 

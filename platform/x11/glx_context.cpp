@@ -11,6 +11,7 @@
 #include "platform/window_system/frame_presentation.h"
 #include "platform/x11/display_refresh.h"
 #include "platform/x11/drawing_wait.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <GL/glx.h>
@@ -154,7 +155,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
   DeviceContext* context = WindowDc(dc);
   if (context == nullptr || descriptor == nullptr) return 0;
   ReadConfigs();
-  VisualID wanted = XVisualIDFromVisual(context->TargetVisual);
+  VisualID wanted = XVisualIDFromVisual(context->Native->TargetVisual);
   const bool wantDouble = (descriptor->dwFlags & PFD_DOUBLEBUFFER) != 0;
   int best = 0;
   long bestSurplus = std::numeric_limits<long>::max();
@@ -193,7 +194,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
   ReadConfigs();
   if (context == nullptr || format < 1 || format > g_Gl.ConfigCount) return FALSE;
   if (context->PixelFormat != 0) return context->PixelFormat == format ? TRUE : FALSE;
-  VisualID wanted = XVisualIDFromVisual(context->TargetVisual);
+  VisualID wanted = XVisualIDFromVisual(context->Native->TargetVisual);
   if (static_cast<VisualID>(ConfigValue(g_Gl.Configs[format - 1], GLX_VISUAL_ID)) != wanted) return FALSE;
   context->PixelFormat = format;
   return TRUE;
@@ -230,16 +231,16 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   GlContextRecord* record = FindContext(context);
   if (target == nullptr || record == nullptr || target->PixelFormat != record->PixelFormat) return FALSE;
   X11TrapErrors();
-  Bool made = glXMakeCurrent(display, target->Target, record->Context);
+  Bool made = glXMakeCurrent(display, target->Native->Target, record->Context);
   if (X11ReleaseErrors() != Success || !made) return FALSE;
   g_Gl.CurrentDc = target;
   if (target->Frames.Pacing.PeriodNs == 0) {
-    target->Frames.Pacing.PeriodNs = RefreshPeriodNsOfWindow(target->Target);
+    target->Frames.Pacing.PeriodNs = RefreshPeriodNsOfWindow(target->Native->Target);
     WatchDisplayChanges();
   }
   if (!record->SwapIntervalSet) {
     record->SwapIntervalSet = true;
-    SetSwapIntervalOne(target->Target);
+    SetSwapIntervalOne(target->Native->Target);
   }
   return TRUE;
 }
@@ -252,7 +253,7 @@ HDC wglGetCurrentDC() { return reinterpret_cast<HDC>(g_Gl.CurrentDc); }
 void RereadSwapPeriods() {
   for (auto& record : WindowRecords()) {
     SwapPacing& pacing = record->Dc.Frames.Pacing;
-    if (pacing.PeriodNs != 0) pacing.PeriodNs = RefreshPeriodNsOfWindow(record->Dc.Target);
+    if (pacing.PeriodNs != 0) pacing.PeriodNs = RefreshPeriodNsOfWindow(record->Dc.Native->Target);
   }
 }
 
@@ -263,7 +264,7 @@ BOOL SwapBuffers(HDC dc) {
   if (context == nullptr || context->PixelFormat == 0) return FALSE;
   // A frame abandoned for a close is not shown, nor waited for.
   if (!WaitForDrawingUnlessAbandoned()) return FALSE;
-  glXSwapBuffers(X11Display(), context->Target);
+  glXSwapBuffers(X11Display(), context->Native->Target);
   FramePresented(context->Window, context->Frames, MonotonicNanoseconds());
   return TRUE;
 }

@@ -8,7 +8,7 @@
 #include "platform/window_system/timers.h"
 #include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 
 #include <array>
 #include <vector>
