@@ -149,8 +149,8 @@ BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour) {
   LONG height = rect->bottom - rect->top;
   if (width <= 0 || height <= 0) return TRUE;
   XSetForeground(display, context->Native->Gc, PixelOfColour(*context, colour));
-  XFillRectangle(display, context->Native->Target, context->Native->Gc, rect->left, rect->top, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height));
+  XFillRectangle(display, context->Native->Target, context->Native->Gc, rect->left, rect->top,
+                 static_cast<unsigned>(width), static_cast<unsigned>(height));
   return TRUE;
 }
 

@@ -206,7 +206,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   record->Height = height;
   record->FullScreen = fullScreen;
   record->Enabled = (style & WS_DISABLED) == 0;
-  record->Native.reset(new NativeWindow{id, visual.WindowVisual, colormap, NativeSurface{id, visual.WindowVisual, nullptr}});
+  record->Native.reset(
+      new NativeWindow{id, visual.WindowVisual, colormap, NativeSurface{id, visual.WindowVisual, nullptr}});
   record->Dc = DeviceContext{window, &record->Native->Surface, 0, nullptr, {}};
   StoreIdentity(id, windowClass->Name.c_str(), record->Title, !child && !fullScreen);
   if (!child) SetX11WindowIcon(id, IconResourceOf(windowClass->Class.hIcon));
