@@ -13,6 +13,10 @@
 #   DialogWindowOps seam, the folders that are not X (win32/, posix/,
 #   bitmap/, profile/, mfc/) include no X11, GLX or FLTK header, and mfc/
 #   builds on the interface of win32/ alone.
+# - The window system's core (window_system/) includes no window-system
+#   header (X11, GLX, EGL, Wayland, FLTK; Windows' own are checked below),
+#   and of platform/ only win32/, posix/ and itself: it reaches the back end
+#   through the functions it declares, never a back end's headers.
 # - Windows' own headers (<windows.h> and the rest of the platform's) are
 #   included by the interface, platform/win32/win32.h, and by our own names'
 #   Windows side, platform/windows/, alone; windows/ builds on win32/ alone.
@@ -55,6 +59,14 @@ includes_of() {
 is_window_system_header() {
   case "$1" in
     "<X11/"* | "<GL/glx"* | "<FL/"*) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+# Any window system's headers, which the core includes none of.
+is_any_window_system_header() {
+  case "$1" in
+    "<X11/"* | "<GL/glx"* | "<EGL/"* | "<wayland-"* | "<xcb/"* | "<FL/"*) return 0 ;;
     *) return 1 ;;
   esac
 }
@@ -131,6 +143,14 @@ while IFS=$'\t' read -r file line name; do
     x11)
       [[ $name == '"platform/dialogs/'* ]] &&
         fail "$file" "$line" "$name" "x11/ reaches the dialogs through the DialogWindowOps seam (win32/window_router.h)"
+      ;;
+    window_system)
+      is_any_window_system_header "$name" &&
+        fail "$file" "$line" "$name" "the window system's core includes no window-system header"
+      case "$name" in
+        '"platform/win32/'* | '"platform/posix/'* | '"platform/window_system/'*) ;;
+        '"platform/'*) fail "$file" "$line" "$name" "the core builds on win32/ and posix/ alone and reaches the back end through its own declarations" ;;
+      esac
       ;;
     win32 | posix | bitmap | profile | mfc | windows)
       is_window_system_header "$name" &&

@@ -4,7 +4,8 @@
 #include "platform/x11/fullscreen_input.h"
 
 #include "platform/win32/window_router.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <unistd.h>
@@ -60,9 +61,9 @@ void GrabInputForFullScreen(Window window) {
 void ApplyCursorState(WindowRecord* record) {
   if (record == nullptr || record->CursorHidden == g_Cursor.Hidden) return;
   if (g_Cursor.Hidden) {
-    XDefineCursor(X11Display(), record->Id, InvisibleCursor());
+    XDefineCursor(X11Display(), record->Native->Id, InvisibleCursor());
   } else {
-    XUndefineCursor(X11Display(), record->Id);
+    XUndefineCursor(X11Display(), record->Native->Id);
   }
   record->CursorHidden = g_Cursor.Hidden;
 }

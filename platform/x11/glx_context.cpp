@@ -2,26 +2,20 @@
 // from 1 in the server's order), a rendering context is a GLX context, the
 // buffer swap is glXSwapBuffers. Where the driver offers swap control the
 // interval is 1, so a real display draws at its refresh rate; where the swap
-// does not wait (Xvfb, the dummy driver), it is paced to the refresh: a frame
-// that comes too soon holds the window's timers, and so its next frame,
-// until one period after the last one. A window's least frame interval holds
-// its timers after each swap as well; the later hold counts. Paced frames
-// also choose how many CPUs the process's threads may use (the fewest that
-// keep up with the refresh: a software rasteriser's frame then costs less).
+// does not wait (Xvfb, the dummy driver), the core paces it to the refresh
+// once the frame is presented (window_system/frame_presentation).
 #include "platform/x11/glx_context.h"
 
-#include "platform/posix/thread_cpus.h"
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
+#include "platform/window_system/frame_presentation.h"
 #include "platform/x11/display_refresh.h"
 #include "platform/x11/drawing_wait.h"
-#include "platform/x11/frame_cpu_share.h"
-#include "platform/x11/timers.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <GL/glx.h>
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -44,10 +38,6 @@ struct GlState {
   std::vector<std::unique_ptr<GlContextRecord>> Contexts;
   DeviceContext* CurrentDc = nullptr;
   bool FailContexts = false;
-  bool PaceSwaps = true;
-  bool ShareCpus = true;
-  bool CpuShareStarted = false;
-  FrameCpuShare CpuShare;
 };
 
 GlState g_Gl;
@@ -165,7 +155,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
   DeviceContext* context = WindowDc(dc);
   if (context == nullptr || descriptor == nullptr) return 0;
   ReadConfigs();
-  VisualID wanted = XVisualIDFromVisual(context->TargetVisual);
+  VisualID wanted = XVisualIDFromVisual(context->Native->TargetVisual);
   const bool wantDouble = (descriptor->dwFlags & PFD_DOUBLEBUFFER) != 0;
   int best = 0;
   long bestSurplus = std::numeric_limits<long>::max();
@@ -204,7 +194,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
   ReadConfigs();
   if (context == nullptr || format < 1 || format > g_Gl.ConfigCount) return FALSE;
   if (context->PixelFormat != 0) return context->PixelFormat == format ? TRUE : FALSE;
-  VisualID wanted = XVisualIDFromVisual(context->TargetVisual);
+  VisualID wanted = XVisualIDFromVisual(context->Native->TargetVisual);
   if (static_cast<VisualID>(ConfigValue(g_Gl.Configs[format - 1], GLX_VISUAL_ID)) != wanted) return FALSE;
   context->PixelFormat = format;
   return TRUE;
@@ -241,16 +231,16 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   GlContextRecord* record = FindContext(context);
   if (target == nullptr || record == nullptr || target->PixelFormat != record->PixelFormat) return FALSE;
   X11TrapErrors();
-  Bool made = glXMakeCurrent(display, target->Target, record->Context);
+  Bool made = glXMakeCurrent(display, target->Native->Target, record->Context);
   if (X11ReleaseErrors() != Success || !made) return FALSE;
   g_Gl.CurrentDc = target;
-  if (target->Pacing.PeriodNs == 0) {
-    target->Pacing.PeriodNs = RefreshPeriodNsOfWindow(target->Target);
+  if (target->Frames.Pacing.PeriodNs == 0) {
+    target->Frames.Pacing.PeriodNs = RefreshPeriodNsOfWindow(target->Native->Target);
     WatchDisplayChanges();
   }
   if (!record->SwapIntervalSet) {
     record->SwapIntervalSet = true;
-    SetSwapIntervalOne(target->Target);
+    SetSwapIntervalOne(target->Native->Target);
   }
   return TRUE;
 }
@@ -262,52 +252,21 @@ HDC wglGetCurrentDC() { return reinterpret_cast<HDC>(g_Gl.CurrentDc); }
 // the server's monitors or modes changed.
 void RereadSwapPeriods() {
   for (auto& record : WindowRecords()) {
-    SwapPacing& pacing = record->Dc.Pacing;
-    if (pacing.PeriodNs != 0) pacing.PeriodNs = RefreshPeriodNsOfWindow(record->Dc.Target);
+    SwapPacing& pacing = record->Dc.Frames.Pacing;
+    if (pacing.PeriodNs != 0) pacing.PeriodNs = RefreshPeriodNsOfWindow(record->Dc.Native->Target);
   }
 }
 
-namespace {
-
-// Takes a paced frame that took `busyNs` of a window whose period is
-// `periodNs`, and lets the threads use the CPUs that the rule then gives,
-// of those the process has now.
-void ShareCpusAfterFrame(std::int64_t busyNs, std::int64_t periodNs) {
-  if (!g_Gl.CpuShareStarted) {
-    g_Gl.CpuShareStarted = true;
-    g_Gl.CpuShare = StartFrameCpuShare(ProcessCpuCount());
-  }
-  const int before = g_Gl.CpuShare.Allowed;
-  const int allowed = TakeFrameForCpuShare(g_Gl.CpuShare, busyNs, periodNs);
-  if (allowed != before) FitFrameCpuShare(g_Gl.CpuShare, ConfineThreadsToCpus(allowed));
-}
-
-}  // namespace
-
-// Shows the back buffer of a window, then paces the window's frames.
+// Shows the back buffer of a window; the core then paces the window's
+// frames.
 BOOL SwapBuffers(HDC dc) {
   DeviceContext* context = WindowDc(dc);
   if (context == nullptr || context->PixelFormat == 0) return FALSE;
-  // The frame began when its timers were let go, or at the last swap if
-  // nothing held them.
-  const std::int64_t frameStart = std::max(context->LastSwapNs, WindowTimersHeldUntil(context->Window));
   // A frame abandoned for a close is not shown, nor waited for.
   if (!WaitForDrawingUnlessAbandoned()) return FALSE;
-  glXSwapBuffers(X11Display(), context->Target);
-  const std::int64_t swappedAt = MonotonicNanoseconds();
-  if (g_Gl.PaceSwaps) {
-    // A paint that came before the hold ended (an exposure) counts as light.
-    if (g_Gl.ShareCpus && context->LastSwapNs != 0) {
-      ShareCpusAfterFrame(std::max<std::int64_t>(0, swappedAt - frameStart), context->Pacing.PeriodNs);
-    }
-    const std::int64_t holdUntil = PaceSwap(context->Pacing, swappedAt);
-    if (holdUntil != 0) HoldWindowTimers(context->Window, holdUntil);
-  }
-  HoldWindowTimersAfterSwap(context->Window, swappedAt);
-  context->LastSwapNs = swappedAt;
+  glXSwapBuffers(X11Display(), context->Native->Target);
+  FramePresented(context->Window, context->Frames, MonotonicNanoseconds());
   return TRUE;
 }
 
 void TestHookFailGlContext(bool fail) { g_Gl.FailContexts = fail; }
-void TestHookPaceSwaps(bool pace) { g_Gl.PaceSwaps = pace; }
-void TestHookShareCpus(bool share) { g_Gl.ShareCpus = share; }

@@ -1,7 +1,7 @@
 // What the window code needs from the GLX side.
 #pragma once
 
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 
 #include <X11/Xlib.h>
 

@@ -18,7 +18,9 @@
 #include "platform/posix/thread_cpus.h"
 #include "platform/win32/long_frame_close.h"
 #include "platform/win32/monotonic_clock.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/back_end.h"
+#include "platform/window_system/window_table.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/extensions/XInput2.h>
@@ -347,12 +349,12 @@ BOOL WatchForCloseDuringLongFrames(HWND window, CloseAtOnceTest closes) {
   const WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || record->Destroying || closes == nullptr || X11Display() == nullptr) return FALSE;
   watch.Handle = window;
-  watch.Id = record->Id;
+  watch.Id = record->Native->Id;
   watch.Closes = closes;
   watch.SignalFd = TerminationSignalDescriptor();
   watch.WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   watch.ClosedFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (watch.WakeFd < 0 || watch.ClosedFd < 0 || !OpenWatchConnection(record->Id) ||
+  if (watch.WakeFd < 0 || watch.ClosedFd < 0 || !OpenWatchConnection(record->Native->Id) ||
       !WatchDescriptorInMessageLoop(watch.ClosedFd, PostCloseAfterFrame, nullptr)) {
     ReleaseWatch();
     return FALSE;

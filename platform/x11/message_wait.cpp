@@ -1,9 +1,9 @@
 // The message loop's wait: poll on the X connection and the watched
-// descriptors until the next timer is due, never a sleep loop.
-#include "platform/x11/message_wait.h"
-
+// descriptors until the next timer is due, never a sleep loop; and the X
+// events read as they come.
 #include "platform/posix/message_loop_watch.h"
 #include "platform/win32/monotonic_clock.h"
+#include "platform/window_system/back_end.h"
 #include "platform/x11/event_translation.h"
 #include "platform/x11/x11_connection.h"
 
@@ -27,7 +27,7 @@ void PollConnectionAndWatches(const timespec* timeout) {
 }  // namespace
 
 // Reads every X event that has arrived and turns it into messages or state.
-void PumpXEvents() {
+void PumpDisplayEvents() {
   Display* display = X11Display();
   if (display == nullptr) return;
   while (XPending(display) > 0) {
@@ -35,15 +35,6 @@ void PumpXEvents() {
     XNextEvent(display, &event);
     HandleXEvent(event);
   }
-}
-
-// Runs the callbacks of the watched descriptors that are readable now,
-// without waiting: a loop kept busy by due timers never waits, and must still
-// hear them.
-void RunReadyWatches() {
-  if (!AnyDescriptorWatched()) return;
-  const timespec now{};
-  PollLoopDescriptors(-1, &now);
 }
 
 // Blocks until X input, a watched descriptor or the deadline.

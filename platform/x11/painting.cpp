@@ -4,7 +4,9 @@
 // to do on a TrueColor visual).
 #include "platform/x11/painting.h"
 
-#include "platform/x11/window_table.h"
+#include "platform/window_system/back_end.h"
+#include "platform/window_system/window_table.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <cstring>
@@ -51,7 +53,7 @@ unsigned long ScaleChannel(unsigned value, unsigned long mask) {
 
 // The pixel value of a colour on the context's visual.
 unsigned long PixelOfColour(const DeviceContext& dc, COLORREF colour) {
-  Visual* visual = dc.TargetVisual;
+  Visual* visual = dc.Native->TargetVisual;
   if (visual == nullptr || (visual->c_class != TrueColor && visual->c_class != DirectColor)) {
     Display* display = X11Display();
     return colour == 0 ? BlackPixel(display, X11Screen()) : WhitePixel(display, X11Screen());
@@ -142,13 +144,13 @@ BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour) {
   DeviceContext* context = ValidDc(dc);
   if (context == nullptr || rect == nullptr) return FALSE;
   Display* display = X11Display();
-  if (context->Gc == nullptr) context->Gc = XCreateGC(display, context->Target, 0, nullptr);
+  if (context->Native->Gc == nullptr) context->Native->Gc = XCreateGC(display, context->Native->Target, 0, nullptr);
   LONG width = rect->right - rect->left;
   LONG height = rect->bottom - rect->top;
   if (width <= 0 || height <= 0) return TRUE;
-  XSetForeground(display, context->Gc, PixelOfColour(*context, colour));
-  XFillRectangle(display, context->Target, context->Gc, rect->left, rect->top, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height));
+  XSetForeground(display, context->Native->Gc, PixelOfColour(*context, colour));
+  XFillRectangle(display, context->Native->Target, context->Native->Gc, rect->left, rect->top,
+                 static_cast<unsigned>(width), static_cast<unsigned>(height));
   return TRUE;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/win32/name_compare.h"
 #include "platform/win32/text_buffer.h"
 #include "platform/win32/window_router.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>

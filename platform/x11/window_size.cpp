@@ -6,7 +6,7 @@
 // selects there), and each new size becomes a resize of the child.
 #include "platform/x11/window_size.h"
 
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 #include "platform/x11/x11_connection.h"
 
 #include <vector>

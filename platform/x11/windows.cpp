@@ -6,14 +6,15 @@
 #include "platform/module_resources/icon_handles.h"
 #include "platform/win32/text_buffer.h"
 #include "platform/win32/window_router.h"
+#include "platform/window_system/timers.h"
+#include "platform/window_system/window_table.h"
 #include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/long_frame_watch.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/painting.h"
-#include "platform/x11/timers.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/window_size.h"
-#include "platform/x11/window_table.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xatom.h>
@@ -41,7 +42,7 @@ void StoreTitle(Window id, const std::string& title) {
 // Sets the title of one of our windows (the X window's name as well).
 void SetOwnWindowTitle(WindowRecord* record, const char* text) {
   record->Title = text ? text : "";
-  StoreTitle(record->Id, record->Title);
+  StoreTitle(record->Native->Id, record->Title);
 }
 
 // The properties by which other programs find and identify the window.
@@ -75,11 +76,11 @@ void ShowNewWindow(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
   Display* display = X11Display();
   if (record->FullScreen) {
-    XMapRaised(display, record->Id);
+    XMapRaised(display, record->Native->Id);
     XSync(display, False);
-    GrabInputForFullScreen(record->Id);
+    GrabInputForFullScreen(record->Native->Id);
   } else {
-    XMapWindow(display, record->Id);
+    XMapWindow(display, record->Native->Id);
     XSync(display, False);  // shown when CreateWindowExA returns, also to others
   }
   record->NeedsPaint = record->NeedsErase = true;
@@ -92,7 +93,7 @@ void ShowNewWindow(HWND window) {
 // lets go of the keyboard and the pointer.
 void HideWindowBeingDestroyed(const WindowRecord& record) {
   X11TrapErrors();  // the server may have destroyed it with a foreign parent
-  XUnmapWindow(X11Display(), record.Id);
+  XUnmapWindow(X11Display(), record.Native->Id);
   X11ReleaseErrors();  // waits until the server has done it
 }
 
@@ -192,7 +193,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   HWND window = HwndFromId(static_cast<std::uint32_t>(id));
   auto record = std::make_unique<WindowRecord>();
   record->Handle = window;
-  record->Id = id;
   record->Proc = windowClass->Class.lpfnWndProc;
   record->Class = windowClass;
   record->Style = style;
@@ -204,11 +204,11 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   record->Title = windowName ? windowName : "";
   record->Width = width;
   record->Height = height;
-  record->WindowVisual = visual.WindowVisual;
-  record->OwnColormap = colormap;
   record->FullScreen = fullScreen;
   record->Enabled = (style & WS_DISABLED) == 0;
-  record->Dc = DeviceContext{window, id, visual.WindowVisual, nullptr, 0, nullptr, {}, 0};
+  record->Native.reset(
+      new NativeWindow{id, visual.WindowVisual, colormap, NativeSurface{id, visual.WindowVisual, nullptr}});
+  record->Dc = DeviceContext{window, &record->Native->Surface, 0, nullptr, {}};
   StoreIdentity(id, windowClass->Name.c_str(), record->Title, !child && !fullScreen);
   if (!child) SetX11WindowIcon(id, IconResourceOf(windowClass->Class.hIcon));
   AddWindowRecord(std::move(record));
@@ -248,9 +248,9 @@ bool DestroyWindowRecord(HWND window, bool serverDestroyedIt) {
   Display* display = X11Display();
   ForgetDcForGl(&record->Dc);
   X11TrapErrors();
-  if (record->Dc.Gc != nullptr) XFreeGC(display, record->Dc.Gc);
-  if (!serverDestroyedIt) XDestroyWindow(display, record->Id);
-  if (record->OwnColormap != None) XFreeColormap(display, record->OwnColormap);
+  if (record->Dc.Native->Gc != nullptr) XFreeGC(display, record->Dc.Native->Gc);
+  if (!serverDestroyedIt) XDestroyWindow(display, record->Native->Id);
+  if (record->Native->OwnColormap != None) XFreeColormap(display, record->Native->OwnColormap);
   X11ReleaseErrors();
   RemoveWindowRecord(window);
   return true;

@@ -5,7 +5,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include "platform/x11/frame_cpu_share.h"
+#include "platform/window_system/frame_cpu_share.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -7,7 +7,7 @@
 
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
-#include "platform/x11/timers.h"
+#include "platform/window_system/timers.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 

@@ -4,7 +4,7 @@
 // late the wake-ups are.
 #include <gtest/gtest.h>
 
-#include "platform/x11/swap_pacing.h"
+#include "platform/window_system/swap_pacing.h"
 
 #include <cstdint>
 

@@ -60,6 +60,19 @@ cases=(
   'fail|settings/setting_values.cpp|#include "settings/settings_file.h"'
   'fail|settings/hand_over_words.cpp|#include "scene/saver_settings.h"'
   'pass|settings/setting_values.cpp|#include "scene/angle_units.h"'
+  'pass|platform/window_system/a.cpp|#include "platform/win32/win32.h"'
+  'pass|platform/window_system/a.cpp|#include "platform/posix/thread_cpus.h"'
+  'pass|platform/window_system/a.cpp|#include "platform/window_system/back_end.h"'
+  'pass|platform/x11/a.cpp|#include "platform/window_system/timers.h"'
+  'fail|platform/window_system/a.cpp|#include <X11/Xlib.h>'
+  'fail|platform/window_system/a.cpp|#include <GL/glx.h>'
+  'fail|platform/window_system/a.cpp|#include <EGL/egl.h>'
+  'fail|platform/window_system/a.cpp|#include <wayland-client.h>'
+  'fail|platform/window_system/a.h|#include <xcb/xcb.h>'
+  'fail|platform/window_system/a.cpp|#include <FL/Fl.H>'
+  'fail|platform/window_system/a.cpp|#include <windows.h>'
+  'fail|platform/window_system/a.cpp|#include "platform/x11/window_table.h"'
+  'fail|platform/window_system/a.cpp|#include "platform/dialogs/dialog_registry.h"'
 )
 n=0
 for entry in "${cases[@]}"; do

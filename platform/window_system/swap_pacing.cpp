@@ -1,4 +1,4 @@
-#include "platform/x11/swap_pacing.h"
+#include "platform/window_system/swap_pacing.h"
 
 std::int64_t PaceSwap(SwapPacing& pacing, std::int64_t swappedNs) {
   const std::int64_t period = pacing.PeriodNs;

@@ -7,7 +7,7 @@
 #include "platform/posix/message_loop_watch.h"
 #include "platform/posix/termination_signals.h"
 #include "platform/win32/win32.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 
 #include <cstdlib>
 

@@ -1,16 +1,14 @@
 // The table of our windows and window classes, and RegisterClassA.
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 
 #include "platform/win32/name_compare.h"
 #include "platform/win32/window_router.h"
-#include "platform/x11/x11_connection.h"
 
 namespace {
 
 struct WindowTable {
   std::vector<std::unique_ptr<WindowRecord>> Windows;
   std::vector<std::unique_ptr<WindowClassRecord>> Classes;
-  DeviceContext Screen{nullptr, None, nullptr, nullptr, 0, nullptr, {}, 0};
 };
 
 WindowTable g_Table;
@@ -61,16 +59,6 @@ const WindowClassRecord* FindWindowClass(LPCSTR name) {
     if (SameNameIgnoringCase(item->Name.c_str(), name)) return item.get();
   }
   return nullptr;
-}
-
-// The device context of the whole screen, set up on first use.
-DeviceContext* ScreenDc() {
-  DeviceContext& screen = g_Table.Screen;
-  if (screen.Target == None && X11Display() != nullptr) {
-    screen.Target = X11Root();
-    screen.TargetVisual = DefaultVisual(X11Display(), X11Screen());
-  }
-  return screen.Target == None ? nullptr : &screen;
 }
 
 // The dialogs' operations when they own the handle, else null.

@@ -1,16 +1,17 @@
 // The thread's message queue and loop: posted messages in order, then the
 // quit message, then input, then WM_PAINT for a window that needs painting,
 // then WM_TIMER for a due timer; waiting in between.
-#include "platform/x11/message_queue.h"
+#include "platform/window_system/message_queue.h"
 
+#include "platform/posix/message_loop_watch.h"
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/window_router.h"
-#include "platform/x11/long_frame_watch.h"
-#include "platform/x11/message_wait.h"
-#include "platform/x11/timers.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/back_end.h"
+#include "platform/window_system/timers.h"
+#include "platform/window_system/window_table.h"
 
 #include <array>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -35,6 +36,15 @@ struct MessageQueue {
 };
 
 MessageQueue g_Queue;
+
+// Runs the callbacks of the watched descriptors that are readable now,
+// without waiting: a loop kept busy by due timers never waits, and must still
+// hear them.
+void RunReadyWatches() {
+  if (!AnyDescriptorWatched()) return;
+  const timespec now{};
+  PollLoopDescriptors(-1, &now);
+}
 
 // Reserves the queues' room once.
 void ReserveQueues() {
@@ -67,7 +77,7 @@ bool FetchMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
   ReserveQueues();
   for (;;) {
     RunReadyWatches();
-    PumpXEvents();
+    PumpDisplayEvents();
     if (TakeFrom(g_Queue.Posted, filter, filterMin, filterMax, remove, out)) return true;
     if (g_Queue.QuitPending && filter == nullptr && InRange(WM_QUIT, filterMin, filterMax)) {
       *out = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(g_Queue.QuitCode), 0);

@@ -1,9 +1,9 @@
 // SetTimer and KillTimer over a small table of periodic deadlines, and the
 // holds that keep a window's timers back after a buffer swap.
-#include "platform/x11/timers.h"
+#include "platform/window_system/timers.h"
 
 #include "platform/win32/monotonic_clock.h"
-#include "platform/x11/window_table.h"
+#include "platform/window_system/window_table.h"
 
 #include <cstdint>
 #include <limits>

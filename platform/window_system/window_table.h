@@ -1,28 +1,37 @@
-// The back end's records of the windows this program created, and of their
-// classes. A window handle is the X window id; windows of other programs
-// (a preview's parent) have no record and are read through the X server.
+// The records of the windows this program created, and of their classes.
+// What the display knows of a window (x11/: its X window, visual and
+// colormap) is the back end's, behind one pointer of the record. A window
+// handle is the back end's number for the window (X's window id); windows
+// of other programs (a preview's parent) have no record and are read
+// through the back end.
 #pragma once
 
 #include "platform/win32/win32.h"
-#include "platform/x11/swap_pacing.h"
-
-#include <X11/Xlib.h>
+#include "platform/window_system/frame_presentation.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+// The back end's state of a window and of a device context: types that the
+// back end defines (x11/native_window.h); a window's includes that of its
+// device context.
+struct NativeWindow;
+struct NativeSurface;
+
+// Frees a window's back-end state; the back end defines it.
+struct NativeWindowDeleter {
+  void operator()(NativeWindow* native) const;
+};
+
 // A device context. An HDC points at one of these: each window owns one for
 // its whole life, and one more stands for the whole screen.
 struct DeviceContext {
-  HWND Window;       // null for the screen
-  Drawable Target;   // the X window, or the root for the screen
-  Visual* TargetVisual;
-  GC Gc;             // made on the first solid fill
-  int PixelFormat;   // 0 until SetPixelFormat
-  HPALETTE Palette;  // the palette last selected
-  SwapPacing Pacing;  // when this window's next frame may come
-  std::int64_t LastSwapNs;  // when its last buffer swap returned; 0 before
+  HWND Window;               // null for the screen
+  NativeSurface* Native;     // what the back end draws on
+  int PixelFormat;           // 0 until SetPixelFormat
+  HPALETTE Palette;          // the palette last selected
+  FramePresentation Frames;  // its pacing and its last swap
 };
 
 struct WindowClassRecord {
@@ -32,7 +41,7 @@ struct WindowClassRecord {
 
 struct WindowRecord {
   HWND Handle;
-  Window Id;
+  std::unique_ptr<NativeWindow, NativeWindowDeleter> Native;
   WNDPROC Proc;
   const WindowClassRecord* Class;
   DWORD Style;
@@ -44,8 +53,6 @@ struct WindowRecord {
   std::string Title;
   int Width;
   int Height;
-  Visual* WindowVisual;
-  Colormap OwnColormap;  // None when the window uses its parent's
   bool FullScreen;       // an override-redirect popup covering the screen
   bool NeedsPaint;
   bool NeedsErase;
@@ -69,9 +76,6 @@ void RemoveWindowRecord(HWND window);
 
 // The registered class of that name (case ignored), or null.
 const WindowClassRecord* FindWindowClass(LPCSTR name);
-
-// The device context that stands for the whole screen.
-DeviceContext* ScreenDc();
 
 // The dialogs' operations when they own the handle, else null.
 struct DialogWindowOps;

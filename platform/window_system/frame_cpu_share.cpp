@@ -1,6 +1,6 @@
-#include "platform/x11/frame_cpu_share.h"
+#include "platform/window_system/frame_cpu_share.h"
 
-#include "platform/x11/swap_pacing.h"
+#include "platform/window_system/swap_pacing.h"
 
 #include <algorithm>
 

@@ -1,0 +1,18 @@
+// The X state behind the core's records: what the server knows of one of
+// our windows, and what a device context draws on.
+#pragma once
+
+#include <X11/Xlib.h>
+
+struct NativeSurface {
+  Drawable Target;  // the X window, or the root for the screen
+  Visual* TargetVisual;
+  GC Gc;  // made on the first solid fill
+};
+
+struct NativeWindow {
+  Window Id;
+  Visual* WindowVisual;
+  Colormap OwnColormap;   // None when the window uses its parent's
+  NativeSurface Surface;  // the window's device context draws on it
+};
