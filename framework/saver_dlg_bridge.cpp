@@ -9,7 +9,8 @@ INT_PTR CALLBACK SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM l
   if (dialog->m_hWnd == nullptr) dialog->Attach(hDlg);
   if (message == WM_INITDIALOG) {
     // Initialisation never reaches the message map.
-    auto* bound = static_cast<CDialog*>(AfxDynamicDownCast(&CDialog::RuntimeClassRecord, CWnd::FromHandlePermanent(hDlg)));
+    auto* bound =
+        static_cast<CDialog*>(AfxDynamicDownCast(&CDialog::RuntimeClassRecord, CWnd::FromHandlePermanent(hDlg)));
     return bound != nullptr ? bound->OnInitDialog() : TRUE;
   }
   return AfxCallWndProc(dialog, dialog->m_hWnd, message, wParam, lParam);

@@ -67,15 +67,15 @@ void WriteHackUsage(std::FILE* stream) {
     }
     std::fprintf(stream, "  %-28s %s\n", UsageWords(option).c_str(), help.c_str());
   }
-  std::fputs("The configuration dialog, zorvane /c, edits the same settings; they live in\n"
-             "$XDG_CONFIG_HOME/zorvane.ini, or ~/.config/zorvane.ini\n",
-             stream);
+  std::fputs(
+      "The configuration dialog, zorvane /c, edits the same settings; they live in\n"
+      "$XDG_CONFIG_HOME/zorvane.ini, or ~/.config/zorvane.ini\n",
+      stream);
 }
 
 bool AsksForHelp(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-help") == 0 ||
-        std::strcmp(argv[i], "-h") == 0)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-help") == 0 || std::strcmp(argv[i], "-h") == 0)
       return true;
   }
   return false;
@@ -93,10 +93,14 @@ bool ParseHackWindowId(const char* text, unsigned long* id) {
   unsigned long long value = 0;
   for (; *p != '\0'; ++p) {
     int digit;
-    if (*p >= '0' && *p <= '9') digit = *p - '0';
-    else if (base == 16 && *p >= 'a' && *p <= 'f') digit = *p - 'a' + 10;
-    else if (base == 16 && *p >= 'A' && *p <= 'F') digit = *p - 'A' + 10;
-    else return false;
+    if (*p >= '0' && *p <= '9')
+      digit = *p - '0';
+    else if (base == 16 && *p >= 'a' && *p <= 'f')
+      digit = *p - 'a' + 10;
+    else if (base == 16 && *p >= 'A' && *p <= 'F')
+      digit = *p - 'A' + 10;
+    else
+      return false;
     value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
     if (value > 0xFFFFFFFFull) return false;
   }

@@ -83,9 +83,8 @@ bool InstallSignalPipe(int* readEnd) {
 // mapped.
 Window MakeOwnWindow(Display* display, Atom deleteWindow) {
   const int screen = DefaultScreen(display);
-  const Window window =
-      XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, OwnWindowWidth, OwnWindowHeight, 0,
-                          BlackPixel(display, screen), BlackPixel(display, screen));
+  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, OwnWindowWidth, OwnWindowHeight,
+                                            0, BlackPixel(display, screen), BlackPixel(display, screen));
   XSelectInput(display, window, StructureNotifyMask);
   char name[] = "Zorvane";
   char instance[] = "zorvane-hack";
@@ -174,8 +173,7 @@ int RunSaverInOwnWindow(const std::string& saver, const std::vector<std::string>
       XNextEvent(display, &event);
       // The window manager's close: the window goes, and the preview in it
       // ends as it does when its parent goes.
-      if (event.type == ClientMessage && window != None &&
-          static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+      if (event.type == ClientMessage && window != None && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
         XDestroyWindow(display, window);
         XFlush(display);
         window = None;

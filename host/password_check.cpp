@@ -57,8 +57,7 @@ void LoadPasswordLibrary() {
   if (PasswordSwitchOn(key)) {
     host.PasswordLibrary = LoadLibraryA("PASSWORD.CPL");
     if (host.PasswordLibrary != nullptr) {
-      host.VerifyPasswordProc =
-          GetProcAddressAs<VerifyScreenSavePwdProc>(host.PasswordLibrary, "VerifyScreenSavePwd");
+      host.VerifyPasswordProc = GetProcAddressAs<VerifyScreenSavePwdProc>(host.PasswordLibrary, "VerifyScreenSavePwd");
       if (host.VerifyPasswordProc != nullptr) {
         SetScreenSaverRunning(TRUE);
       } else {

@@ -2,8 +2,8 @@
 
 #include "scene/frame_rate_overlay.h"
 #include "scene/saver_settings.h"
-#include "settings/setting_values.h"
 #include "settings/hand_over_words.h"
+#include "settings/setting_values.h"
 #include "settings/settings_file.h"
 
 #include <cstring>

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr UINT SaverClassStyle = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;  // 0x2B
-constexpr DWORD PreviewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;            // 0x52000000
+constexpr UINT SaverClassStyle = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;             // 0x2B
+constexpr DWORD PreviewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;                       // 0x52000000
 constexpr DWORD FullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;  // 0x96000000
 // The exit code when the saver window cannot be made at all.
 constexpr int NoWindowExitCode = -1;
@@ -113,7 +113,8 @@ int RunSaver(HWND parent) {
     // The loop reads input only between frames, and a frame of many particles
     // takes seconds: meanwhile the platform watches and asks the close rules.
     WatchForCloseDuringLongFrames(SaverHostState.SaverWindow, SaverClosesAtOnce);
-    if (const DWORD interval = PreviewFrameInterval(); interval != 0) SetFrameInterval(SaverHostState.SaverWindow, interval);
+    if (const DWORD interval = PreviewFrameInterval(); interval != 0)
+      SetFrameInterval(SaverHostState.SaverWindow, interval);
     exitCode = RunMessageLoop();
   }
   ReleasePasswordLibrary();

@@ -14,12 +14,12 @@ struct HelixPoint {
 struct Particle {
   float X;  // centre after the camera turn
   float Y;
-  float Z;  // depth: larger is nearer the viewer
+  float Z;        // depth: larger is nearer the viewer
   float NormalX;  // displacement from the centre point, turned; not unit length
   float NormalY;
   float NormalZ;
-  float Hue;   // degrees
-  float Size;  // half the side of the square
+  float Hue;       // degrees
+  float Size;      // half the side of the square
   Particle* Next;  // next particle of the same depth bucket, or none
 };
 

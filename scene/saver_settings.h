@@ -13,10 +13,10 @@
 constexpr std::size_t SettingsPathSize = MAX_PATH;
 
 struct SaverSettingsRecord {
-  float Rotation;                  // degrees
+  float Rotation;  // degrees
   bool AnimateRotation;
   int RotationAnimationSpeed;
-  float DeltaAngle;                // radians (degrees in the file)
+  float DeltaAngle;  // radians (degrees in the file)
   bool AnimateDeltaAngle;
   int DeltaAngleAnimationSpeed;
   bool AnimateColor;
@@ -28,7 +28,7 @@ struct SaverSettingsRecord {
   float MinParticleSize;
   float MaxParticleSize;
   bool ChromaDepthMode;
-  float CameraAngle;               // radians
+  float CameraAngle;  // radians
   bool AnimateCameraAngle;
   int CameraAngleAnimationSpeed;
   // The two paths are NUL-terminated text buffers owned by the record. Being
@@ -44,7 +44,7 @@ extern SaverSettingsRecord SaverSettings;
 enum class SettingKind { Float, Flag, Int, Path };
 
 struct SettingsKey {
-  const char* Name;         // key in the settings file, and the field's name
+  const char* Name;  // key in the settings file, and the field's name
   SettingKind Kind;
   void* Field;              // float*, bool*, int* or char[SettingsPathSize]
   const char* DefaultText;  // what a missing key reads as

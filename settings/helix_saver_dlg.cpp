@@ -196,16 +196,13 @@ LRESULT CHelixSaverDlg::OnQueryDragIcon(WPARAM, LPARAM) { return Default(); }
 void CHelixSaverDlg::OnBrowseTexture() { BrowseForBitmap(SaverSettings.TextureFileName, m_TextureEdit); }
 
 // Browse for the alpha bitmap.
-void CHelixSaverDlg::OnBrowseAlphaTexture() {
-  BrowseForBitmap(SaverSettings.AlphaTextureFileName, m_AlphaTextureEdit);
-}
+void CHelixSaverDlg::OnBrowseAlphaTexture() { BrowseForBitmap(SaverSettings.AlphaTextureFileName, m_AlphaTextureEdit); }
 
 // Lets the user pick a bitmap file; one that loads goes into the path and its edit.
 void CHelixSaverDlg::BrowseForBitmap(char* path, CEdit& edit) {
   CFileDialog chooser(TRUE, "bmp", nullptr, OFN_OVERWRITEPROMPT, BitmapFilter);
   if (chooser.DoModal() != IDOK) return;
-  HANDLE bitmap = LoadImageA(nullptr, chooser.GetPathName(), IMAGE_BITMAP, 0, 0,
-                             LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+  HANDLE bitmap = LoadImageA(nullptr, chooser.GetPathName(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
   if (bitmap == nullptr) {
     MessageBoxA(m_hWnd, BitmapFailure, nullptr, MB_OK);
     return;

@@ -98,4 +98,3 @@ void FormatInteger(int number, char* text, std::size_t size) {
   auto [end, error] = std::to_chars(text, text + size - 1, number);
   *(error == std::errc() ? end : text) = '\0';
 }
-

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "scene/frame_composition.h"
-#include "scene/render_context.h"
 #include "scene/helix_types.h"
+#include "scene/render_context.h"
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
 #include "tests/support/default_settings.h"
@@ -55,9 +55,8 @@ bool PrepareScene(int n) {
 }
 
 void SetParticleCounters(benchmark::State& state, int n) {
-  state.counters["per_particle"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+  state.counters["per_particle"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Scene and GL state for a GL benchmark; false (and the benchmark skipped)
@@ -143,9 +142,12 @@ int main(int argc, char** argv) {
   int frames = 0, particles = 1000;
   bool withGl = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--particles") == 0 && i + 1 < argc) particles = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--no-gl") == 0) withGl = false;
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+      frames = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--particles") == 0 && i + 1 < argc)
+      particles = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--no-gl") == 0)
+      withGl = false;
   }
   if (frames > 0) return RunFrames(frames, particles, withGl);
   benchmark::Initialize(&argc, argv);

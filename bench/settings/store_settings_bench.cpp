@@ -23,9 +23,15 @@ std::string ConfigDir;
 void SetRecord(int which) {
   for (const SettingsKey& key : SettingsKeys) {
     switch (key.Kind) {
-      case SettingKind::Float: *static_cast<float*>(key.Field) = 0.25f + static_cast<float>(which); break;
-      case SettingKind::Int: *static_cast<int*>(key.Field) = 10 + which; break;
-      case SettingKind::Flag: *static_cast<bool*>(key.Field) = which != 0; break;
+      case SettingKind::Float:
+        *static_cast<float*>(key.Field) = 0.25f + static_cast<float>(which);
+        break;
+      case SettingKind::Int:
+        *static_cast<int*>(key.Field) = 10 + which;
+        break;
+      case SettingKind::Flag:
+        *static_cast<bool*>(key.Field) = which != 0;
+        break;
       case SettingKind::Path:
         std::snprintf(static_cast<char*>(key.Field), SettingsPathSize, "/usr/share/zorvane/particle%d.bmp", which);
         break;

@@ -26,8 +26,8 @@ void OwnerOrigin(HWND owner, int& x, int& y) {
   owner = ContainingWindow(owner);
   Window child = None;
   X11TrapErrors();
-  const Bool ok = XTranslateCoordinates(fl_display, IdFromHwnd(owner), RootWindow(fl_display, fl_screen), 0, 0, &x,
-                                        &y, &child);
+  const Bool ok =
+      XTranslateCoordinates(fl_display, IdFromHwnd(owner), RootWindow(fl_display, fl_screen), 0, 0, &x, &y, &child);
   if (X11ReleaseErrors() != Success || !ok) {
     x = 0;
     y = 0;
@@ -72,9 +72,8 @@ DialogControl* FirstTabStop(DialogRecord& dialog) {
 
 // Builds the hidden window and its controls in template order.
 void BuildDialog(DialogRecord& dialog, const DialogTemplate& dialogTemplate) {
-  const int points = (dialogTemplate.Style & DS_SETFONT) != 0 && dialogTemplate.PointSize > 0
-                         ? dialogTemplate.PointSize
-                         : 8;
+  const int points =
+      (dialogTemplate.Style & DS_SETFONT) != 0 && dialogTemplate.PointSize > 0 ? dialogTemplate.PointSize : 8;
   dialog.Font = MeasureDialogFont(points);
   dialog.Font.Base.X = CaptionFittingBaseX(dialogTemplate, dialog.Font);
   dialog.Title = dialogTemplate.Title != nullptr ? dialogTemplate.Title : "";
@@ -162,10 +161,10 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
   if (EndRequested()) PostMessageA(dialog.Handle, WM_CLOSE, 0, 0);
 
   DialogControl* focus = FirstTabStop(dialog);
-  const INT_PTR setFocus = proc != nullptr ? proc(dialog.Handle, WM_INITDIALOG,
-                                                  reinterpret_cast<WPARAM>(focus != nullptr ? focus->Handle : nullptr),
-                                                  initParam)
-                                           : TRUE;
+  const INT_PTR setFocus = proc != nullptr
+                               ? proc(dialog.Handle, WM_INITDIALOG,
+                                      reinterpret_cast<WPARAM>(focus != nullptr ? focus->Handle : nullptr), initParam)
+                               : TRUE;
   if (setFocus != 0 && focus != nullptr && !dialog.Ended) focus->Widget->take_focus();
 
   while (!dialog.Ended) {

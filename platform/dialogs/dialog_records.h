@@ -20,10 +20,10 @@ struct DialogControl {
   DWORD Id = DialogNoId;
   ControlKind Kind = ControlKind::Other;
   DWORD Style = 0;
-  bool IsDefault = false;    // the default push button
-  std::string Text;          // the caption as given (labels, buttons, boxes)
+  bool IsDefault = false;       // the default push button
+  std::string Text;             // the caption as given (labels, buttons, boxes)
   Fl_Widget* Widget = nullptr;  // owned by the dialog's window
-  int RangeMin = 0;          // a slider's range (the platform's default 0..100)
+  int RangeMin = 0;             // a slider's range (the platform's default 0..100)
   int RangeMax = 100;
 };
 
@@ -35,7 +35,7 @@ struct DialogRecord {
   std::string Title;
   std::unique_ptr<Fl_Double_Window> Window;
   std::vector<std::unique_ptr<DialogControl>> Controls;  // template order
-  std::deque<MSG> Posted;  // messages posted to the dialog or its controls
+  std::deque<MSG> Posted;                                // messages posted to the dialog or its controls
   bool Enabled = true;
   bool Ended = false;
   INT_PTR Result = 0;

@@ -49,14 +49,13 @@ class GroupBoxWidget : public Fl_Widget {
 // Left-aligned static text, wrapped at word boundaries like the platform's.
 class LabelWidget : public Fl_Widget {
  public:
-  LabelWidget(int x, int y, int w, int h, const DialogControl& control)
-      : Fl_Widget(x, y, w, h), m_control(control) {}
+  LabelWidget(int x, int y, int w, int h, const DialogControl& control) : Fl_Widget(x, y, w, h), m_control(control) {}
 
   void draw() override {
     fl_font(labelfont(), labelsize());
     fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-    fl_draw(m_control.Text.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP,
-            nullptr, 0);
+    fl_draw(m_control.Text.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr,
+            0);
   }
 
  private:

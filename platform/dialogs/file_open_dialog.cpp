@@ -24,8 +24,8 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request) {
   if (!OpenDialogDisplay()) return FALSE;
 
   char start[FL_PATH_MAX];
-  const char* folder = request->lpstrInitialDir != nullptr && *request->lpstrInitialDir ? request->lpstrInitialDir
-                                                                                         : ".";
+  const char* folder =
+      request->lpstrInitialDir != nullptr && *request->lpstrInitialDir ? request->lpstrInitialDir : ".";
   fl_filename_absolute(start, sizeof start, folder);
   if (request->lpstrFile[0] != '\0') {
     std::strncat(start, "/", sizeof start - std::strlen(start) - 1);

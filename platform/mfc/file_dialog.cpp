@@ -5,7 +5,6 @@
 
 namespace {
 
-
 // "A|*.a|B|*.b||" to the platform's list "A\0*.a\0B\0*.b\0\0".
 std::string PlatformFilter(LPCSTR filter) {
   std::string list = filter != nullptr ? filter : "";

@@ -58,9 +58,9 @@ struct MessageMap {
 
 // Declares a class's message map: the table itself and the virtual through
 // which CWnd finds the most derived one.
-#define DECLARE_WINDOW_MESSAGE_MAP()            \
- public:                                        \
-  static const MessageMap* ClassMessageMap();   \
+#define DECLARE_WINDOW_MESSAGE_MAP()          \
+ public:                                      \
+  static const MessageMap* ClassMessageMap(); \
   const MessageMap* GetMessageMap() const override { return ClassMessageMap(); }
 
 // How each message's parameters reach its handler.

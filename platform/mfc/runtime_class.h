@@ -16,13 +16,13 @@ struct CRuntimeClass {
 // Declares a class's run-time class record and the virtual that reports it.
 // A class without this line reports the record of its nearest base that has
 // one.
-#define DECLARE_RUNTIME_CLASS()                        \
- public:                                               \
-  static const CRuntimeClass RuntimeClassRecord;       \
+#define DECLARE_RUNTIME_CLASS()                  \
+ public:                                         \
+  static const CRuntimeClass RuntimeClassRecord; \
   const CRuntimeClass* GetRuntimeClass() const override
 
 // Defines the record declared by DECLARE_RUNTIME_CLASS, naming the base.
-#define DEFINE_RUNTIME_CLASS(ClassName, BaseName)                                   \
+#define DEFINE_RUNTIME_CLASS(ClassName, BaseName)                                               \
   const CRuntimeClass ClassName::RuntimeClassRecord{#ClassName, &BaseName::RuntimeClassRecord}; \
   const CRuntimeClass* ClassName::GetRuntimeClass() const { return &ClassName::RuntimeClassRecord; }
 

@@ -18,24 +18,24 @@ struct DialogItemTemplate {
   const char* ClassName;  // "Button", "Edit", "Static" or "msctls_trackbar32"
   DWORD Style;
   DWORD ExStyle;
-  DWORD Id;               // DialogNoId for none
+  DWORD Id;                   // DialogNoId for none
   short X, Y, Width, Height;  // dialog units
-  const char* Text;       // caption; null when the caption is a resource
-  WORD TextResource;      // the icon resource a static icon shows (when Text is null)
+  const char* Text;           // caption; null when the caption is a resource
+  WORD TextResource;          // the icon resource a static icon shows (when Text is null)
 };
 
 // A dialog template.
 struct DialogTemplate {
-  WORD Id;                // resource ordinal
-  WORD Language;          // 1033 for English (United States)
+  WORD Id;        // resource ordinal
+  WORD Language;  // 1033 for English (United States)
   DWORD Style;
   DWORD ExStyle;
   short X, Y, Width, Height;  // dialog units
   const char* Title;
-  WORD PointSize;         // font size in points (with DS_SETFONT)
-  WORD Weight;            // 0: the default weight
+  WORD PointSize;  // font size in points (with DS_SETFONT)
+  WORD Weight;     // 0: the default weight
   BYTE Italic;
-  BYTE CharSet;           // 1: the default character set
+  BYTE CharSet;  // 1: the default character set
   const char* FaceName;
   const DialogItemTemplate* Items;
   int ItemCount;

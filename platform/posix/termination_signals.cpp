@@ -20,7 +20,7 @@ constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct TerminationState {
   int ReadEnd = -1;
   int WriteEnd = -1;
-  pid_t Owner = 0;  // the process that installed the handlers
+  pid_t Owner = 0;                       // the process that installed the handlers
   volatile sig_atomic_t LastSignal = 0;  // the last one that arrived, or 0
   bool EndBySignal = false;
 };

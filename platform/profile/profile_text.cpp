@@ -173,7 +173,8 @@ void ForEachProfileEntry(
 }
 
 bool IsWritableProfileSection(std::string_view section) {
-  return !TrimBlanks(section).empty() && section.find_first_of(std::string_view("]\r\n\0", 4)) == std::string_view::npos;
+  return !TrimBlanks(section).empty() &&
+         section.find_first_of(std::string_view("]\r\n\0", 4)) == std::string_view::npos;
 }
 
 bool IsWritableProfileKey(std::string_view key) {

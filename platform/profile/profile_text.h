@@ -25,8 +25,7 @@ struct ProfileValueSpan {
 };
 
 // Finds the value of `key` in the section `section` of a file's text.
-std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::string_view section,
-                                                 std::string_view key);
+std::optional<ProfileValueSpan> FindProfileValue(std::string_view text, std::string_view section, std::string_view key);
 
 // Where the first section of one name lies in a text: its header line starts
 // at Header; its entries run to End, where the next header begins, or the
@@ -52,8 +51,8 @@ class ProfileSectionIndex {
  private:
   bool m_Found = false;
   std::size_t m_Header = 0;  // where the section's header line starts
-  std::size_t m_Begin = 0;  // the section's first line after its header
-  std::size_t m_End = 0;    // where the next header begins, or the text's end
+  std::size_t m_Begin = 0;   // the section's first line after its header
+  std::size_t m_End = 0;     // where the next header begins, or the text's end
   bool m_HoldsEveryKey = true;
   std::unordered_map<std::string, ProfileValueSpan> m_Keys;  // by ProfileNameKey
 };

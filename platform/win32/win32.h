@@ -33,8 +33,7 @@
 // application-data folder (%APPDATA%\Zorvane\) instead of the Windows
 // folder, which a standard user cannot write (platform/windows/user_profile).
 // The program calls them by the platform's names.
-DWORD GetUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size,
-                            LPCSTR fileName);
+DWORD GetUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, DWORD size, LPCSTR fileName);
 BOOL WriteUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 #define GetPrivateProfileStringA GetUserProfileStringA
 #define WritePrivateProfileStringA WriteUserProfileStringA
@@ -102,15 +101,25 @@ using FARPROC = void (*)();
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xFFFF))
 #define HIWORD(l) (static_cast<WORD>((static_cast<std::uintptr_t>(l) >> 16) & 0xFFFF))
-#define MAKEWPARAM(lo, hi) (static_cast<WPARAM>((static_cast<DWORD>(lo) & 0xFFFF) | ((static_cast<DWORD>(hi) & 0xFFFF) << 16)))
-#define MAKELPARAM(lo, hi) (static_cast<LPARAM>((static_cast<DWORD>(lo) & 0xFFFF) | ((static_cast<DWORD>(hi) & 0xFFFF) << 16)))
+#define MAKEWPARAM(lo, hi) \
+  (static_cast<WPARAM>((static_cast<DWORD>(lo) & 0xFFFF) | ((static_cast<DWORD>(hi) & 0xFFFF) << 16)))
+#define MAKELPARAM(lo, hi) \
+  (static_cast<LPARAM>((static_cast<DWORD>(lo) & 0xFFFF) | ((static_cast<DWORD>(hi) & 0xFFFF) << 16)))
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(i))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
 #define RGB(r, g, b) (static_cast<COLORREF>((BYTE)(r) | ((WORD)(BYTE)(g) << 8) | ((DWORD)(BYTE)(b) << 16)))
 
 // ---- records -----------------------------------------------------------------
-struct POINT { LONG x; LONG y; };
-struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
+struct POINT {
+  LONG x;
+  LONG y;
+};
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
 using LPRECT = RECT*;
 using LPPOINT = POINT*;
 
@@ -360,8 +369,8 @@ constexpr DWORD REG_DWORD = 4;
 // ---- operations ----------------------------------------------------------------
 // Window classes and windows.
 ATOM RegisterClassA(const WNDCLASSA* wc);
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL GetClientRect(HWND window, LPRECT rect);
@@ -527,20 +536,20 @@ struct OPENFILENAMEA {
   DWORD lStructSize;
   HWND hwndOwner;
   HINSTANCE hInstance;
-  LPCSTR lpstrFilter;       // pairs of description and patterns, each ended by NUL, the list by a second NUL
+  LPCSTR lpstrFilter;  // pairs of description and patterns, each ended by NUL, the list by a second NUL
   LPSTR lpstrCustomFilter;
   DWORD nMaxCustFilter;
-  DWORD nFilterIndex;       // 1-based; 0 takes the first
-  LPSTR lpstrFile;          // in: the initial file name; out: the chosen file's full path
+  DWORD nFilterIndex;  // 1-based; 0 takes the first
+  LPSTR lpstrFile;     // in: the initial file name; out: the chosen file's full path
   DWORD nMaxFile;
-  LPSTR lpstrFileTitle;     // out: the chosen file's name without its folder
+  LPSTR lpstrFileTitle;  // out: the chosen file's name without its folder
   DWORD nMaxFileTitle;
-  LPCSTR lpstrInitialDir;   // null: the current folder
-  LPCSTR lpstrTitle;        // null: "Open"
+  LPCSTR lpstrInitialDir;  // null: the current folder
+  LPCSTR lpstrTitle;       // null: "Open"
   DWORD Flags;
-  WORD nFileOffset;         // out: where the name starts in lpstrFile
-  WORD nFileExtension;      // out: where its extension starts (after the dot), or 0
-  LPCSTR lpstrDefExt;       // appended, after a dot, to a name given without extension
+  WORD nFileOffset;     // out: where the name starts in lpstrFile
+  WORD nFileExtension;  // out: where its extension starts (after the dot), or 0
+  LPCSTR lpstrDefExt;   // appended, after a dot, to a name given without extension
 };
 
 // Shows the file-open dialog, modal. TRUE when the user chose a file and its

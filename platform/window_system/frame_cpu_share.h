@@ -21,13 +21,13 @@ inline constexpr int kCpuShareNarrowDenominator = 4;
 inline constexpr int kCpuShareLateFramesToWiden = 3;
 
 struct FrameCpuShare {
-  int Available = 1;  // the process's CPUs
-  int Allowed = 1;    // the CPUs the drawing may use now
-  int Floor = 1;      // the fewest known to keep up with the refresh
+  int Available = 1;                   // the process's CPUs
+  int Allowed = 1;                     // the CPUs the drawing may use now
+  int Floor = 1;                       // the fewest known to keep up with the refresh
   int WarmUp = kCpuShareWarmUpFrames;  // frames still to pass over
   int RoundFrames = 0;                 // frames taken in this round
-  int Late = 0;  // in this round: frames that took longer than a period
-  std::int64_t LongestNs = 0;  // in this round: the longest frame
+  int Late = 0;                        // in this round: frames that took longer than a period
+  std::int64_t LongestNs = 0;          // in this round: the longest frame
 };
 
 // The rule's start for a process with `available` CPUs: all of them.

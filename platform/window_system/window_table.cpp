@@ -72,8 +72,7 @@ const DialogWindowOps* DialogOwnerOf(HWND window) {
 // is taken.
 ATOM RegisterClassA(const WNDCLASSA* wc) {
   if (wc == nullptr || wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr ||
-      IS_INTRESOURCE(wc->lpszClassName) || *wc->lpszClassName == 0 ||
-      FindWindowClass(wc->lpszClassName) != nullptr) {
+      IS_INTRESOURCE(wc->lpszClassName) || *wc->lpszClassName == 0 || FindWindowClass(wc->lpszClassName) != nullptr) {
     return 0;
   }
   auto record = std::make_unique<WindowClassRecord>();

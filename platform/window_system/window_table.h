@@ -46,14 +46,14 @@ struct WindowRecord {
   const WindowClassRecord* Class;
   DWORD Style;
   DWORD ExStyle;
-  HWND Parent;        // null for a top-level window
+  HWND Parent;  // null for a top-level window
   bool ParentIsOurs;
   HINSTANCE Instance;
   HMENU Menu;
   std::string Title;
   int Width;
   int Height;
-  bool FullScreen;       // an override-redirect popup covering the screen
+  bool FullScreen;  // an override-redirect popup covering the screen
   bool NeedsPaint;
   bool NeedsErase;
   bool Destroying;

@@ -46,7 +46,9 @@ WPARAM MouseKeyFlags(unsigned state) {
   return flags;
 }
 
-LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))); }
+LPARAM PointParam(int x, int y) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
 
 // A key press or release: WM_KEYDOWN/UP, or WM_SYSKEYDOWN/UP when Alt is held
 // (or is the key), as for F10.
@@ -87,10 +89,20 @@ void TranslateButton(XButtonEvent& button, bool press) {
   UINT message = 0;
   WPARAM flag = 0;
   switch (button.button) {
-    case Button1: message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP; flag = MK_LBUTTON; break;
-    case Button2: message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP; flag = MK_MBUTTON; break;
-    case Button3: message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP; flag = MK_RBUTTON; break;
-    default: return;
+    case Button1:
+      message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+      flag = MK_LBUTTON;
+      break;
+    case Button2:
+      message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+      flag = MK_MBUTTON;
+      break;
+    case Button3:
+      message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+      flag = MK_RBUTTON;
+      break;
+    default:
+      return;
   }
   WPARAM flags = MouseKeyFlags(button.state);
   flags = press ? (flags | flag) : (flags & ~flag);
@@ -121,7 +133,8 @@ void SendActivateApp(bool active) {
   }
   // The procedures may destroy windows, so each is looked up again.
   for (size_t i = 0; i < count; ++i) {
-    if (WindowRecord* record = FindWindowRecord(targets[i])) record->Proc(targets[i], WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    if (WindowRecord* record = FindWindowRecord(targets[i]))
+      record->Proc(targets[i], WM_ACTIVATEAPP, active ? 1 : 0, 0);
   }
 }
 

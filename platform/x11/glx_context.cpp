@@ -95,8 +95,8 @@ void SetSwapIntervalOne(Drawable drawable) {
   X11TrapErrors();
   if (HasExtension(extensions, "GLX_EXT_swap_control")) {
     using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
-    auto setInterval = reinterpret_cast<SwapIntervalExt>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
+    auto setInterval =
+        reinterpret_cast<SwapIntervalExt>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
     if (setInterval != nullptr) setInterval(display, drawable, 1);
   } else if (HasExtension(extensions, "GLX_MESA_swap_control")) {
     using SwapIntervalMesa = int (*)(unsigned);
@@ -116,9 +116,25 @@ GlWindowVisual ChooseGlWindowVisual() {
   Display* display = X11Display();
   g_Gl.Chosen = GlWindowVisual{DefaultVisual(display, X11Screen()), DefaultDepth(display, X11Screen())};
   if (!HasGlx(display)) return g_Gl.Chosen;
-  const int attributes[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                            GLX_RGBA_BIT, GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR, GLX_DOUBLEBUFFER, True,
-                            GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 16, None};
+  const int attributes[] = {GLX_X_RENDERABLE,
+                            True,
+                            GLX_DRAWABLE_TYPE,
+                            GLX_WINDOW_BIT,
+                            GLX_RENDER_TYPE,
+                            GLX_RGBA_BIT,
+                            GLX_X_VISUAL_TYPE,
+                            GLX_TRUE_COLOR,
+                            GLX_DOUBLEBUFFER,
+                            True,
+                            GLX_RED_SIZE,
+                            8,
+                            GLX_GREEN_SIZE,
+                            8,
+                            GLX_BLUE_SIZE,
+                            8,
+                            GLX_DEPTH_SIZE,
+                            16,
+                            None};
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(display, X11Screen(), attributes, &count);
   if (configs == nullptr) return g_Gl.Chosen;
@@ -163,10 +179,12 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
     GLXFBConfig config = g_Gl.Configs[i];
     if (static_cast<VisualID>(ConfigValue(config, GLX_VISUAL_ID)) != wanted) continue;
     if (descriptor->iPixelType == PFD_TYPE_RGBA && !(ConfigValue(config, GLX_RENDER_TYPE) & GLX_RGBA_BIT)) continue;
-    if ((descriptor->dwFlags & PFD_DRAW_TO_WINDOW) && !(ConfigValue(config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT)) continue;
+    if ((descriptor->dwFlags & PFD_DRAW_TO_WINDOW) && !(ConfigValue(config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT))
+      continue;
     const bool isDouble = ConfigValue(config, GLX_DOUBLEBUFFER) != 0;
     if (wantDouble && !isDouble) continue;
-    int colour = ConfigValue(config, GLX_RED_SIZE) + ConfigValue(config, GLX_GREEN_SIZE) + ConfigValue(config, GLX_BLUE_SIZE);
+    int colour =
+        ConfigValue(config, GLX_RED_SIZE) + ConfigValue(config, GLX_GREEN_SIZE) + ConfigValue(config, GLX_BLUE_SIZE);
     int alpha = ConfigValue(config, GLX_ALPHA_SIZE);
     int depth = ConfigValue(config, GLX_DEPTH_SIZE);
     int stencil = ConfigValue(config, GLX_STENCIL_SIZE);

@@ -57,12 +57,12 @@ struct CauseMessage {
   WPARAM WParam;
 };
 constexpr std::array<CauseMessage, kCauseCount> kCauseMessages{{{WM_KEYDOWN, 0},
-                                                                 {WM_LBUTTONDOWN, MK_LBUTTON},
-                                                                 {WM_MBUTTONDOWN, MK_MBUTTON},
-                                                                 {WM_RBUTTONDOWN, MK_RBUTTON},
-                                                                 {WM_MOUSEMOVE, 0},
-                                                                 {WM_ACTIVATEAPP, 0},
-                                                                 {WM_CLOSE, 0}}};
+                                                                {WM_LBUTTONDOWN, MK_LBUTTON},
+                                                                {WM_MBUTTONDOWN, MK_MBUTTON},
+                                                                {WM_RBUTTONDOWN, MK_RBUTTON},
+                                                                {WM_MOUSEMOVE, 0},
+                                                                {WM_ACTIVATEAPP, 0},
+                                                                {WM_CLOSE, 0}}};
 
 struct LongFrameWatch {
   // Set by the window's thread while the watch thread is not running; the
@@ -88,8 +88,8 @@ struct LongFrameWatch {
 
   // The watch thread's.
   std::array<std::int64_t, kCauseCount> CameAt{};  // 0: nothing waits
-  std::int64_t SignalSeenAt = 0;  // the pipe is polled again once the loop has read it
-  bool Done = false;              // the window is off the screen or gone
+  std::int64_t SignalSeenAt = 0;                   // the pipe is polled again once the loop has read it
+  bool Done = false;                               // the window is off the screen or gone
   bool ConnectionLost = false;
 };
 

@@ -82,8 +82,8 @@ void ReadMonitors() {
 
 // The overlap of two rectangles; false when they do not overlap.
 bool Intersect(const RECT& a, const RECT& b, RECT& overlap) {
-  overlap = RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
+  overlap =
+      RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   return overlap.left < overlap.right && overlap.top < overlap.bottom;
 }
 

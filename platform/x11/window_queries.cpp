@@ -71,8 +71,8 @@ BOOL ClientToScreen(HWND window, LPPOINT point) {
   int x = 0, y = 0;
   Window child = None;
   X11TrapErrors();
-  const Bool found = XTranslateCoordinates(X11Display(), IdFromHwnd(window), X11Root(), point->x, point->y, &x, &y,
-                                           &child);
+  const Bool found =
+      XTranslateCoordinates(X11Display(), IdFromHwnd(window), X11Root(), point->x, point->y, &x, &y, &child);
   if (X11ReleaseErrors() != Success || !found) return FALSE;
   *point = POINT{x, y};
   return TRUE;
@@ -162,7 +162,8 @@ int GetWindowTextA(HWND window, LPSTR buffer, int maxCount) {
   if (buffer == nullptr || maxCount <= 0) return 0;
   buffer[0] = 0;
   if (FindWindowRecord(window) != nullptr) {
-    return static_cast<int>(SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
   }
   if (window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return 0;
   char* name = nullptr;
@@ -203,4 +204,3 @@ HWND GetDlgItem(HWND dialog, int id) {
   }
   return nullptr;
 }
-

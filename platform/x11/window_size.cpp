@@ -61,8 +61,7 @@ void NoteReportedSize(WindowRecord* record, int width, int height) {
   record->Width = width;
   record->Height = height;
   if (record->Destroying) return;
-  record->Proc(record->Handle, WM_SIZE, SIZE_RESTORED,
-               MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+  record->Proc(record->Handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
 }
 
 }  // namespace

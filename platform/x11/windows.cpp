@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-                               ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                               ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
 
 // X sizes are 1 to 32767 pixels.
 int ClampSize(int size) { return std::clamp(size, 1, 32767); }
@@ -215,7 +215,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   ApplyCursorState(FindWindowRecord(window));
   if (child && !parentIsOurs) FollowParentSize(window, parentId, width, height);
 
-  CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
+  CREATESTRUCTA create{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
                        windowName, className, exStyle};
   return RunCreationMessages(window, windowClass->Class.lpfnWndProc, create) ? window : nullptr;
 }

@@ -41,17 +41,20 @@ class TerminationSignals : public ::testing::TestWithParam<int> {
     }
   }
   HWND MakeWindow(HWND parent, DWORD style) {
-    return CreateWindowExA(0, m_Class.c_str(), "signal", style | WS_VISIBLE, 0, 0, 160, 120, parent, nullptr,
-                           nullptr, nullptr);
+    return CreateWindowExA(0, m_Class.c_str(), "signal", style | WS_VISIBLE, 0, 0, 160, 120, parent, nullptr, nullptr,
+                           nullptr);
   }
   std::string m_Class;
 };
 
 std::string SignalName(const ::testing::TestParamInfo<int>& info) {
   switch (info.param) {
-    case SIGTERM: return "SIGTERM";
-    case SIGINT: return "SIGINT";
-    default: return "SIGHUP";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    default:
+      return "SIGHUP";
   }
 }
 
@@ -68,8 +71,7 @@ TEST_P(TerminationSignals, CloseEveryTopLevelWindowOnce) {
   ClearRecording();
 
   ASSERT_EQ(kill(getpid(), GetParam()), 0);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first) && !IsWindow(second); }, 3000))
-      << "the windows are still there";
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(first) && !IsWindow(second); }, 3000)) << "the windows are still there";
   EXPECT_EQ(CountRecorded(WM_CLOSE, first), 1);
   EXPECT_EQ(CountRecorded(WM_CLOSE, second), 1);
   EXPECT_EQ(CountRecorded(WM_CLOSE, child), 0);
@@ -107,8 +109,8 @@ TEST(TerminationSignalsWhileDrawing, CloseTheWindowEvenWhenTheLoopNeverWaits) {
   cls.lpfnWndProc = BusyFrameProc;
   cls.lpszClassName = "BusyFrameWindow";
   ASSERT_NE(RegisterClassA(&cls), 0);
-  HWND window = CreateWindowExA(0, "BusyFrameWindow", "busy", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr,
-                                nullptr, nullptr, nullptr);
+  HWND window = CreateWindowExA(0, "BusyFrameWindow", "busy", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr, nullptr,
+                                nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   ASSERT_NE(SetTimer(window, 1, 1, nullptr), 0u);
   g_BusyFrames = 0;

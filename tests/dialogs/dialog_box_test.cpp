@@ -41,8 +41,22 @@ class DialogBoxTest : public ::testing::Test {
   void SetUp() override {
     ResetScript();
     Title = BaseTitle();
-    Template = DialogTemplate{1, 1033, 0x90C800C0, 0, 0, 0, 200, 100, Title.c_str(), 8, 0, 0, 1,
-                              "MS Sans Serif", FixtureItems, static_cast<int>(std::size(FixtureItems))};
+    Template = DialogTemplate{1,
+                              1033,
+                              0x90C800C0,
+                              0,
+                              0,
+                              0,
+                              200,
+                              100,
+                              Title.c_str(),
+                              8,
+                              0,
+                              0,
+                              1,
+                              "MS Sans Serif",
+                              FixtureItems,
+                              static_cast<int>(std::size(FixtureItems))};
     alarm(60);  // a dialog nobody ends must not hang the suite
   }
   void TearDown() override {
@@ -115,7 +129,7 @@ TEST_F(DialogBoxTest, ControlsHaveHandlesOfTheirOwnWhileTheDialogRuns) {
       controls.push_back(control);
     }
     EXPECT_EQ(GetDlgItem(h, 999), nullptr);
-    EXPECT_EQ(GetDlgItem(h, -1), nullptr);  // controls without an id are not found by it
+    EXPECT_EQ(GetDlgItem(h, -1), nullptr);              // controls without an id are not found by it
     EXPECT_EQ(GetDlgItem(controls[0], IDOK), nullptr);  // a control has no items
     EndDialog(h, 7);
   };
@@ -358,9 +372,9 @@ TEST_F(DialogBoxTest, DisabledButtonsAndBoxesTakeNoKeysOrClicks) {
     const int x = 15 * client.right / 200;
     const int y = 25 * client.bottom / 100;
     // Off the push buttons first: Enter on a focused push button presses it.
-    ActOnWindow(Title, {"key Tab Tab", "key Return",
-                        "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y), "click 1",
-                        "sleep 0.3", "key Escape"});
+    ActOnWindow(Title,
+                {"key Tab Tab", "key Return", "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y),
+                 "click 1", "sleep 0.3", "key Escape"});
   };
   EXPECT_EQ(Run(), IDCANCEL);
   const auto commands = SeenCommands();

@@ -2,10 +2,10 @@
 
 #include <X11/Xlib.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 namespace dialog_harness {

@@ -12,11 +12,11 @@ TEST(DialogUnits, MultipliesAndDividesRoundingHalvesAwayFromZero) {
       {247, 6, 4, 371},   // 370.5
       {313, 13, 8, 509},  // 508.625
       {10, 6, 4, 15},
-      {5, 13, 8, 8},      // 8.125
-      {3, 13, 8, 5},      // 4.875
-      {-10, 5, 4, -13},   // -12.5
-      {7, -3, 2, -11},    // -10.5
-      {1, 1, 0, 0},       // no divisor
+      {5, 13, 8, 8},                     // 8.125
+      {3, 13, 8, 5},                     // 4.875
+      {-10, 5, 4, -13},                  // -12.5
+      {7, -3, 2, -11},                   // -10.5
+      {1, 1, 0, 0},                      // no divisor
       {100000, 100000, 100000, 100000},  // the product needs 64 bits
   };
   for (const Case& c : cases) {
@@ -57,8 +57,8 @@ TEST(DialogUnits, ResolutionResourceFallsBackToTheBaseResolution) {
     int dpi;
   };
   const Case cases[] = {
-      {nullptr, 96}, {"", 96},         {"abc", 96},    {"192", 192},     {"96", 96},  {"144.5", 145},
-      {"72", 96},    {"-192", 96},     {"nan", 96},    {"inf", 96},      {" 120", 120}, {"1e9", 9600},
+      {nullptr, 96}, {"", 96},     {"abc", 96}, {"192", 192}, {"96", 96},    {"144.5", 145},
+      {"72", 96},    {"-192", 96}, {"nan", 96}, {"inf", 96},  {" 120", 120}, {"1e9", 9600},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DotsPerInchFromResource(c.text), c.dpi) << (c.text ? c.text : "(none)");

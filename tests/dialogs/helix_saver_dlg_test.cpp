@@ -130,9 +130,10 @@ TEST_F(HelixSaverDlgTest, OpenedWithoutASettingsFileItShowsTheDefaults) {
 TEST_F(HelixSaverDlgTest, OpeningReloadsTheFileAndShowsAnglesInDegrees) {
   // The record holds other values until the dialog opens: opening reloads.
   SaverSettings.NumParticles = 5;
-  WriteSettings("DeltaAngle=90\r\nCameraAngle=1.570796\r\nRotation=-12.5\r\nNumParticles=321\r\n"
-                "RotationAnimationSpeed=250\r\nCameraAngleAnimationSpeed=-3\r\nColorAnimationSpeed=42\r\n"
-                "ChromaDepthMode=0\r\nTextureFileName=/pictures/spot.bmp\r\n");
+  WriteSettings(
+      "DeltaAngle=90\r\nCameraAngle=1.570796\r\nRotation=-12.5\r\nNumParticles=321\r\n"
+      "RotationAnimationSpeed=250\r\nCameraAngleAnimationSpeed=-3\r\nColorAnimationSpeed=42\r\n"
+      "ChromaDepthMode=0\r\nTextureFileName=/pictures/spot.bmp\r\n");
   g_afterInit = [](HWND h) {
     // DeltaAngle: 90 degrees in the file, radians in memory, degrees again
     // here; the two single-precision factors differ from exact inverses.
@@ -165,7 +166,7 @@ TEST_F(HelixSaverDlgTest, OkReadsEveryEditAsANumberAndStoresTheFile) {
     const char* text;
     int count;
   };
-  const Case counts[] = {{"12.9", 12},   {"-5", -5},          {"abc", 0}, {"  42xyz", 42},
+  const Case counts[] = {{"12.9", 12},      {"-5", -5},         {"abc", 0}, {"  42xyz", 42},
                          {"1e20", INT_MAX}, {"-1e20", INT_MIN}, {"", 0},    {"7e2", 700}};
   for (const Case& c : counts) {
     g_afterInit = [&](HWND h) {

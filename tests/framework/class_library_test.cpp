@@ -2,8 +2,8 @@
 // derived class up, the current message behind Default(), the permanent
 // handle map and the checked downcast. No window is needed: handles are
 // plain numbers here and DefWindowProc is recorded.
-#include "framework/helix_saver_wnd.h"
 #include "platform/mfc/class_library.h"
+#include "framework/helix_saver_wnd.h"
 
 #include <gtest/gtest.h>
 

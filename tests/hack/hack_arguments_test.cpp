@@ -249,18 +249,12 @@ TEST(HackArguments, TakesEachNumberWithinItsRange) {
     const char* belowLow;
     const char* aboveHigh;
   } const ranges[] = {
-      {"--rotation", "0", "360", "-0.5", "360.5"},
-      {"--helix-angle", "0", "360", "-1", "361"},
-      {"--camera-angle", "0", "360", "-0.01", "360.01"},
-      {"--rotation-speed", "1", "100", "0", "101"},
-      {"--helix-angle-speed", "1", "100", "0", "101"},
-      {"--camera-angle-speed", "1", "100", "0", "101"},
-      {"--particle-speed", "1", "100", "0", "101"},
-      {"--colour-speed", "1", "100", "-1", "1000"},
-      {"--count", "1", "1000000", "0", "1000001"},
-      {"--min-size", "0", "2.5", "-0.001", "2.501"},
-      {"--max-size", "0.000", "2.500", "-1", "3"},
-      {"--delay", "0", "100000", "-1", "100001"},
+      {"--rotation", "0", "360", "-0.5", "360.5"},       {"--helix-angle", "0", "360", "-1", "361"},
+      {"--camera-angle", "0", "360", "-0.01", "360.01"}, {"--rotation-speed", "1", "100", "0", "101"},
+      {"--helix-angle-speed", "1", "100", "0", "101"},   {"--camera-angle-speed", "1", "100", "0", "101"},
+      {"--particle-speed", "1", "100", "0", "101"},      {"--colour-speed", "1", "100", "-1", "1000"},
+      {"--count", "1", "1000000", "0", "1000001"},       {"--min-size", "0", "2.5", "-0.001", "2.501"},
+      {"--max-size", "0.000", "2.500", "-1", "3"},       {"--delay", "0", "100000", "-1", "100001"},
   };
   for (const Range& r : ranges) {
     for (const char* value : {r.low, r.high}) {

@@ -127,8 +127,8 @@ TEST(HackDescription, EveryNumberIsTakenWithinItsRangeAndRefusedBeyond) {
     const double high = std::stod(control.Attribute("high"));
     EXPECT_TRUE(type == "slider" || type == "spinbutton") << arg;
     EXPECT_LT(low, high) << arg;
-    for (const std::string& value : {control.Attribute("low"), control.Attribute("high"),
-                                     control.Attribute("default"), Text((low + high) / 2)}) {
+    for (const std::string& value :
+         {control.Attribute("low"), control.Attribute("high"), control.Attribute("default"), Text((low + high) / 2)}) {
       // The pane writes whole numbers for a spin button and for a slider
       // with whole ends, three decimals for other sliders.
       const bool whole = type == "spinbutton" || (low == std::floor(low) && high == std::floor(high));

@@ -84,8 +84,8 @@ TEST_F(CloseAtOnceTest, JudgesAMovementByTheCursorItIsGivenAndChangesNothing) {
     POINT Cursor;
     bool Closes;
   };
-  const Case cases[] = {{{100, 100}, false}, {{104, 100}, false}, {{98, 102}, false}, {{105, 100}, true},
-                        {{97, 98}, true},    {{-100, 4000}, true}};
+  const Case cases[] = {{{100, 100}, false}, {{104, 100}, false}, {{98, 102}, false},
+                        {{105, 100}, true},  {{97, 98}, true},    {{-100, 4000}, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(SaverClosesAtOnce(window, WM_MOUSEMOVE, 0, c.Cursor) != FALSE, c.Closes)
         << "cursor at " << c.Cursor.x << "," << c.Cursor.y;

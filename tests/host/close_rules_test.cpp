@@ -79,8 +79,8 @@ TEST_F(CloseRulesTest, PointerMovementOfMoreThanFourPixelsCloses) {
     bool Closes;
   };
   // The reference point is put at cursor - (dx, dy): the pointer has moved by (dx, dy).
-  const MoveCase cases[] = {{0, 0, false},  {4, 0, false}, {0, -4, false}, {2, -2, false}, {-1, 3, false},
-                            {5, 0, true},   {0, 5, true},  {-3, 2, true},  {3, -3, true},  {-400, 250, true}};
+  const MoveCase cases[] = {{0, 0, false}, {4, 0, false}, {0, -4, false}, {2, -2, false}, {-1, 3, false},
+                            {5, 0, true},  {0, 5, true},  {-3, 2, true},  {3, -3, true},  {-400, 250, true}};
   for (const MoveCase& c : cases) {
     const POINT reference{cursor.x - c.Dx, cursor.y - c.Dy};
     SaverHostState.ReferenceCursor = reference;

@@ -105,9 +105,7 @@ TEST_F(FullScreenWindowTest, OnOneMonitorTheFigureTakesTheWholeWindow) {
   ExpectSceneProjection(view, 1280.0 / 720.0);
 }
 
-TEST_F(FullScreenWindowTest, TicksDrawFrames) {
-  EXPECT_GT(FramesDuring(std::chrono::milliseconds(300)), 5.0f);
-}
+TEST_F(FullScreenWindowTest, TicksDrawFrames) { EXPECT_GT(FramesDuring(std::chrono::milliseconds(300)), 5.0f); }
 
 TEST_F(FullScreenWindowTest, FramesAllocateNothing) {
   FramesDuring(std::chrono::milliseconds(100));

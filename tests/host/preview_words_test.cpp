@@ -89,9 +89,9 @@ TEST_F(PreviewWords, TakeEachSettingInTheSettingsFileText) {
   EXPECT_STREQ(SaverSettings.TextureFileName, "/home/u/My Pictures/50%\tspot.bmp");
   EXPECT_STREQ(SaverSettings.AlphaTextureFileName, "a%zz%4") << "a per cent sign without two hex digits stays";
   const std::string file = ReadWholeFile(IniPath);
-  for (const char* line : {"NumParticles=2000\n", "ChromaDepthMode=0\n", "CameraAngle=1.500000\n",
-                           "MaxParticleSize=1.250000\n", "TextureFileName=/home/u/My Pictures/50%\tspot.bmp\n",
-                           "AnimateRotation=1\n", "MinParticleSize=0.200000\n"}) {
+  for (const char* line :
+       {"NumParticles=2000\n", "ChromaDepthMode=0\n", "CameraAngle=1.500000\n", "MaxParticleSize=1.250000\n",
+        "TextureFileName=/home/u/My Pictures/50%\tspot.bmp\n", "AnimateRotation=1\n", "MinParticleSize=0.200000\n"}) {
     EXPECT_NE(file.find(line), std::string::npos) << "the file has " << line << "in\n" << file;
   }
 }
@@ -323,10 +323,22 @@ TEST_F(PreviewWords, TakeTheUnsaidSettingsFromTheFileOrFromTheirDefaults) {
 // What zorvane-hack makes of its options reaches the record as the dialog
 // sets it: the camera angle's degrees as the dialog turns them into radians.
 TEST_F(PreviewWords, CarryTheHacksOptionsIntoTheRecord) {
-  std::vector<const char*> argv = {"zorvane-hack", "--count", "1234", "--texture",
-                                   "/tmp/My Pictures/50% spot.bmp", "--camera-angle", "90", "--no-lighting",
-                                   "--helix-angle", "30", "--min-size", "0.35", "--animate-helix-angle",
-                                   "--colour-speed", "42", "--root"};
+  std::vector<const char*> argv = {"zorvane-hack",
+                                   "--count",
+                                   "1234",
+                                   "--texture",
+                                   "/tmp/My Pictures/50% spot.bmp",
+                                   "--camera-angle",
+                                   "90",
+                                   "--no-lighting",
+                                   "--helix-angle",
+                                   "30",
+                                   "--min-size",
+                                   "0.35",
+                                   "--animate-helix-angle",
+                                   "--colour-speed",
+                                   "42",
+                                   "--root"};
   HackRequest request;
   std::string error;
   ASSERT_TRUE(ParseHackArguments(static_cast<int>(argv.size()), argv.data(), HackEnvironment{}, &request, &error))

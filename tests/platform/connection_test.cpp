@@ -90,8 +90,7 @@ TEST(Connection, LostServerEndsTheProgramThroughExit) {
     dup2(null, 2);
     // -noreset: otherwise the server resets each time its last client goes,
     // and a probe connecting while an xwininfo below disconnects is refused.
-    execlp("Xvfb", "Xvfb", "-displayfd", "9", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset",
-           nullptr);
+    execlp("Xvfb", "Xvfb", "-displayfd", "9", "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset", nullptr);
     _exit(127);
   }
   std::string number;

@@ -201,11 +201,11 @@ TEST_F(ForeignWindows, WatchingAParentKeepsTheEventsSelectedThere) {
 // windows keeps its size, as the platform's children do.
 TEST_F(ForeignWindows, OurWindowsHearOfNewSizesAndTheirChildrenStayAsTheyAre) {
   static const std::string cls = RegisterRecordingClass("ResizedOwnWindow");
-  const HWND window = CreateWindowExA(0, cls.c_str(), "own", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr,
-                                      nullptr, nullptr, nullptr);
+  const HWND window =
+      CreateWindowExA(0, cls.c_str(), "own", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  const HWND child = CreateWindowExA(0, cls.c_str(), "inner", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, window,
-                                     nullptr, nullptr, nullptr);
+  const HWND child = CreateWindowExA(0, cls.c_str(), "inner", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, window, nullptr,
+                                     nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   RawXClient other;
   XResizeWindow(other.Connection(), IdFromHwnd(window), 260, 170);
@@ -300,8 +300,8 @@ struct FakeDialogs {
 };
 
 TEST_F(ForeignWindows, DialogHandlesGoToTheDialogs) {
-  static const DialogWindowOps ops{FakeDialogs::Owns,    FakeDialogs::Send,   FakeDialogs::Post,
-                                   FakeDialogs::SetText, FakeDialogs::GetText, FakeDialogs::Enable,
+  static const DialogWindowOps ops{FakeDialogs::Owns,      FakeDialogs::Send,    FakeDialogs::Post,
+                                   FakeDialogs::SetText,   FakeDialogs::GetText, FakeDialogs::Enable,
                                    FakeDialogs::IsEnabled, FakeDialogs::GetItem, FakeDialogs::Parent};
   SetDialogWindowOps(&ops);
   HWND dialog = HwndFromId(FakeDialogs::kDialog);

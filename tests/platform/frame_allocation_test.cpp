@@ -157,8 +157,8 @@ class FrameAllocation : public ::testing::Test {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer owns malloc";
 #endif
-    m_Window = CreateWindowExA(0, "FrameAllocation", "Screen Saver", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                               nullptr, nullptr, nullptr, nullptr);
+    m_Window = CreateWindowExA(0, "FrameAllocation", "Screen Saver", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                               nullptr, nullptr, nullptr);
     ASSERT_NE(m_Window, nullptr);
   }
   void TearDown() override { DestroyWindow(m_Window); }

@@ -53,8 +53,8 @@ class FrameInterval : public ::testing::Test {
       return RegisterClassA(&wc) != 0;
     }();
     ASSERT_TRUE(registered);
-    m_Window = CreateWindowExA(0, "FrameInterval", "frames", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr,
-                               nullptr, nullptr, nullptr);
+    m_Window = CreateWindowExA(0, "FrameInterval", "frames", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr, nullptr,
+                               nullptr, nullptr);
     ASSERT_NE(m_Window, nullptr);
     ASSERT_TRUE(MakeGlCurrentOn(m_Window));
     g_Drawing = m_Window;
@@ -95,8 +95,7 @@ TEST_F(FrameInterval, HoldsTheTimersFromEachSwap) {
   EXPECT_TRUE(TakeDueTimer(nullptr, false, MonotonicNanoseconds() + 301 * Millisecond, &msg));
   // Another window's timers are not held.
   static const std::string other = RegisterRecordingClass("NotHeld");
-  HWND unheld = CreateWindowExA(0, other.c_str(), "other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND unheld = CreateWindowExA(0, other.c_str(), "other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(unheld, nullptr);
   SetTimer(unheld, 2, 1, nullptr);
   EXPECT_LT(NextTimerDue(), swapped + 300 * Millisecond);

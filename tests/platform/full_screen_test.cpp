@@ -101,9 +101,9 @@ struct KeyCase {
 
 TEST_F(FullScreen, KeysArriveAsKeyDownOrSysKeyDownWithAlt) {
   const KeyCase cases[] = {
-      {"a", WM_KEYDOWN, 'A'},          {"Escape", WM_KEYDOWN, 0x1B}, {"space", WM_KEYDOWN, 0x20},
-      {"Return", WM_KEYDOWN, 0x0D},    {"F1", WM_KEYDOWN, 0x70},     {"shift+b", WM_KEYDOWN, 0x10},
-      {"alt+x", WM_SYSKEYDOWN, 0x12},  {"F10", WM_SYSKEYDOWN, 0x79},
+      {"a", WM_KEYDOWN, 'A'},         {"Escape", WM_KEYDOWN, 0x1B}, {"space", WM_KEYDOWN, 0x20},
+      {"Return", WM_KEYDOWN, 0x0D},   {"F1", WM_KEYDOWN, 0x70},     {"shift+b", WM_KEYDOWN, 0x10},
+      {"alt+x", WM_SYSKEYDOWN, 0x12}, {"F10", WM_SYSKEYDOWN, 0x79},
   };
   for (const KeyCase& item : cases) {
     ClearRecording();

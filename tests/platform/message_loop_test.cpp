@@ -23,8 +23,8 @@ class MessageLoop : public ::testing::Test {
     ASSERT_NE(X11Display(), nullptr);
     static const std::string cls = RegisterRecordingClass("LoopWindow");
     ClearRecording();
-    m_Window = CreateWindowExA(0, cls.c_str(), "loop", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
-                               nullptr, nullptr);
+    m_Window = CreateWindowExA(0, cls.c_str(), "loop", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr, nullptr,
+                               nullptr);
     ASSERT_NE(m_Window, nullptr);
     // Let the first paint of the new window happen.
     PumpUntil([&] { return CountRecorded(WM_PAINT, m_Window) > 0; }, 2000);

@@ -46,8 +46,9 @@ TEST_F(Monitors, TheOneMonitorIsTheScreenAndPrimary) {
 // without one, primary: the right one is then the primary monitor, not the
 // one at the screen's origin. With none marked, the first listed is.
 TEST_F(Monitors, RandrsMonitorsWithItsPrimaryWhereverItSits) {
-  CommandOutput("xrandr --setmonitor LEFT 1280/339x720/190+0+0 screen >/dev/null && "
-                "xrandr --setmonitor '*RIGHT' 1280/339x720/190+1280+0 none");
+  CommandOutput(
+      "xrandr --setmonitor LEFT 1280/339x720/190+0+0 screen >/dev/null && "
+      "xrandr --setmonitor '*RIGHT' 1280/339x720/190+1280+0 none");
   auto monitors = ListMonitors();
   ASSERT_EQ(monitors.size(), 2u) << CommandOutput("xrandr --listmonitors");
   EXPECT_EQ(PrimaryCount(monitors), 1);
@@ -78,8 +79,9 @@ TEST_F(Monitors, AClipGivesThePartOfEachMonitorInsideIt) {
   EXPECT_EQ(monitors[0].Given, (RECT{100, 50, 2560, 300}));
   EXPECT_EQ(monitors[0].Info.rcMonitor, kScreen) << "the monitor itself is whole";
 
-  CommandOutput("xrandr --setmonitor LEFT 1280/339x720/190+0+0 screen >/dev/null && "
-                "xrandr --setmonitor RIGHT 1280/339x720/190+1280+0 none");
+  CommandOutput(
+      "xrandr --setmonitor LEFT 1280/339x720/190+0+0 screen >/dev/null && "
+      "xrandr --setmonitor RIGHT 1280/339x720/190+1280+0 none");
   const RECT rightOnly{2000, 100, 2100, 200};
   monitors = ListMonitors(&rightOnly);
   ASSERT_EQ(monitors.size(), 1u);
@@ -109,11 +111,11 @@ TEST_F(Monitors, UnknownHandlesRecordSizesAndContextsAreRefused) {
 // child inside its parent, another program's window through the server.
 TEST_F(Monitors, ClientPointsMapToTheScreen) {
   static const std::string cls = RegisterRecordingClass("ScreenPoints");
-  const HWND window = CreateWindowExA(0, cls.c_str(), "points", WS_POPUP, 100, 60, 300, 200, nullptr, nullptr,
-                                      nullptr, nullptr);
+  const HWND window =
+      CreateWindowExA(0, cls.c_str(), "points", WS_POPUP, 100, 60, 300, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  const HWND child = CreateWindowExA(0, cls.c_str(), "child", WS_CHILD, 10, 20, 50, 50, window, nullptr, nullptr,
-                                     nullptr);
+  const HWND child =
+      CreateWindowExA(0, cls.c_str(), "child", WS_CHILD, 10, 20, 50, 50, window, nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   POINT point{5, 7};
   ASSERT_TRUE(ClientToScreen(window, &point));

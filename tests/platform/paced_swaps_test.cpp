@@ -65,8 +65,8 @@ class PacedSwaps : public ::testing::Test {
       return RegisterClassA(&wc) != 0;
     }();
     ASSERT_TRUE(registered);
-    m_Window = CreateWindowExA(0, "PacedSwapsWindow", "paced", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr,
-                               nullptr, nullptr, nullptr);
+    m_Window = CreateWindowExA(0, "PacedSwapsWindow", "paced", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120, nullptr, nullptr,
+                               nullptr, nullptr);
     ASSERT_NE(m_Window, nullptr);
     ASSERT_TRUE(MakeGlCurrentOn(m_Window));
     PumpFor(30);

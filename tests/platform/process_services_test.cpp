@@ -135,15 +135,15 @@ struct StepCase {
 TEST(CharNext, StepsOverOneUtf8CharacterAndNeverPastTheEnd) {
   const StepCase cases[] = {
       {"a", 1},
-      {"\xC3\xA9x", 2},           // é
-      {"\xE2\x82\xAC", 3},        // €
-      {"\xF0\x9F\x98\x80", 4},    // an emoji
-      {"\xC3", 1},                // cut short by the end
-      {"\xE2\x82", 1},            // cut short by the end
-      {"\x80z", 1},               // a stray continuation byte
-      {"\xFF\x80", 1},            // never a lead byte
-      {"\xC0\x80", 1},            // an overlong form
-      {"", 0},                    // at the end it stays
+      {"\xC3\xA9x", 2},         // é
+      {"\xE2\x82\xAC", 3},      // €
+      {"\xF0\x9F\x98\x80", 4},  // an emoji
+      {"\xC3", 1},              // cut short by the end
+      {"\xE2\x82", 1},          // cut short by the end
+      {"\x80z", 1},             // a stray continuation byte
+      {"\xFF\x80", 1},          // never a lead byte
+      {"\xC0\x80", 1},          // an overlong form
+      {"", 0},                  // at the end it stays
   };
   for (const StepCase& item : cases) {
     EXPECT_EQ(CharNextA(item.Text) - item.Text, item.Step) << "case " << (&item - cases);

@@ -80,8 +80,8 @@ TEST_F(WindowLife, CreationRecordCarriesTheArguments) {
   wc.lpszClassName = "LifeCreateStruct";
   ASSERT_NE(RegisterClassA(&wc), 0);
   int tag = 0;
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, "LifeCreateStruct", "Screen Saver", WS_POPUP, 5, 6, 120, 90,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), &tag);
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, "LifeCreateStruct", "Screen Saver", WS_POPUP, 5, 6, 120, 90, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), &tag);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(tag, 2);  // WM_NCCREATE and WM_CREATE
   DestroyWindow(window);
@@ -92,8 +92,8 @@ TEST_F(WindowLife, CreationRecordCarriesTheArguments) {
 TEST_F(WindowLife, CreateAnsweringMinusOneFailsAndDestroysTheWindow) {
   static const std::string cls = RegisterRecordingClass("LifeRefused");
   SetRecordingReply(WM_CREATE, -1);
-  HWND window = CreateWindowExA(0, cls.c_str(), "Screen Saver", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window = CreateWindowExA(0, cls.c_str(), "Screen Saver", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
   EXPECT_EQ(window, nullptr);
   ASSERT_FALSE(Recorded().empty());
   HWND attempted = Recorded()[0].Window;
@@ -124,9 +124,9 @@ TEST_F(WindowLife, ClassRegistrationAndLookupFailures) {
   EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr);
   // A child needs a parent that exists.
   EXPECT_EQ(CreateWindowExA(0, "LifeTwice", "x", WS_CHILD, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr);
-  EXPECT_EQ(CreateWindowExA(0, "LifeTwice", "x", WS_CHILD, 0, 0, 5, 5, HwndFromId(0x1fffff01), nullptr, nullptr,
-                            nullptr),
-            nullptr);
+  EXPECT_EQ(
+      CreateWindowExA(0, "LifeTwice", "x", WS_CHILD, 0, 0, 5, 5, HwndFromId(0x1fffff01), nullptr, nullptr, nullptr),
+      nullptr);
 }
 
 // DestroyWindow and WM_CLOSE's default processing both end in WM_DESTROY
@@ -135,8 +135,8 @@ TEST_F(WindowLife, DestroyAndDefaultCloseEachEndTheWindowOnce) {
   static const std::string cls = RegisterRecordingClass("LifeDestroy");
   for (bool byClose : {false, true}) {
     ClearRecording();
-    HWND window = CreateWindowExA(0, cls.c_str(), "x", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND window =
+        CreateWindowExA(0, cls.c_str(), "x", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     SetTimer(window, 1, 1, nullptr);
     if (byClose) {
@@ -194,8 +194,8 @@ TEST_F(WindowLife, ChildOfForeignWindowEndsOnceWhenTheParentIsDestroyed) {
 // Our own child windows go with their parent, before its WM_NCDESTROY.
 TEST_F(WindowLife, OwnChildWindowsGoWithTheirParent) {
   static const std::string cls = RegisterRecordingClass("LifeOwnChild");
-  HWND parent = CreateWindowExA(0, cls.c_str(), "p", WS_POPUP | WS_VISIBLE, 0, 0, 80, 80, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND parent =
+      CreateWindowExA(0, cls.c_str(), "p", WS_POPUP | WS_VISIBLE, 0, 0, 80, 80, nullptr, nullptr, nullptr, nullptr);
   HWND child = CreateChild(cls.c_str(), parent, 20, 20);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(GetParent(child), parent);

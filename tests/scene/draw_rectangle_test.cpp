@@ -28,8 +28,7 @@ const DrawCase kDrawCases[] = {
     {"two heads, the primary at the right", {0, 0, 3840, 1080}, {1920, 0, 3840, 1080}, {1920, 0, 3840, 1080}},
     {"a primary below another monitor", {0, 0, 1920, 2280}, {0, 1080, 1920, 2280}, {0, 1080, 1920, 2280}},
     {"a screen wider than its one monitor", {0, 0, 3840, 1080}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
-    {"a window that does not start at the origin", {-1920, 0, 1920, 1080}, {0, 0, 1920, 1080},
-     {1920, 0, 3840, 1080}},
+    {"a window that does not start at the origin", {-1920, 0, 1920, 1080}, {0, 0, 1920, 1080}, {1920, 0, 3840, 1080}},
     {"a preview inside a window on the primary", {40, 40, 360, 280}, {0, 0, 1920, 1080}, {0, 0, 320, 240}},
     {"a window across the primary's edge", {1800, 0, 2200, 300}, {0, 0, 1920, 1080}, {0, 0, 400, 300}},
     {"a window on the other monitor", {1920, 0, 3840, 1080}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
@@ -50,10 +49,8 @@ struct AspectCase {
 // away from the origin gives its own width and height.
 TEST(DrawRectangleTest, TheAspectIsTheRectanglesWidthOverItsHeight) {
   const AspectCase cases[] = {
-      {{0, 0, 640, 480}, 640.0f / 480.0f},
-      {{0, 0, 320, 0}, 1.0f},
-      {{1920, 0, 3840, 1080}, 1920.0f / 1080.0f},
-      {{0, 1080, 1920, 2280}, 1920.0f / 1200.0f},
+      {{0, 0, 640, 480}, 640.0f / 480.0f},        {{0, 0, 320, 0}, 1.0f},
+      {{1920, 0, 3840, 1080}, 1920.0f / 1080.0f}, {{0, 1080, 1920, 2280}, 1920.0f / 1200.0f},
       {{0, 0, 1280, 720}, 1280.0f / 720.0f},
   };
   for (const AspectCase& c : cases) {

@@ -188,7 +188,7 @@ TEST_F(FrameEmission, DepthSpanMarginIsTheDoubleTenth) {
   SaverSettings.AnimateParticle = false;
   SaverSettings.AnimateCameraAngle = false;
   SaverSettings.CameraAngle = 0.0f;
-  SaverSettings.DeltaAngle = std::bit_cast<float>(0x404d7ad4u);       // 3.21062183
+  SaverSettings.DeltaAngle = std::bit_cast<float>(0x404d7ad4u);           // 3.21062183
   HelixAnimationState.ParticlePhase = std::bit_cast<float>(0x4091cb42u);  // 4.55606174
   const std::vector<FeedbackQuad> quads = CaptureFrame();
   ASSERT_EQ(quads.size(), 3u);

@@ -112,10 +112,8 @@ using FrameGeometry = SceneTest;
 TEST_F(FrameGeometry, ParticlesFollowTheHelixModel) {
   const HelixInputs cases[] = {
       {2, 90, 1.0, 0.0, 0, 0.3, 0.2, 0.7},  // the last particle looks from point 0 to point 2
-      {3, 200, 2.5, 3.0, 350, 6.0, 0.5, 0.1},
-      {7, 30, 0.7, 0.4, 10, 1.0, 0.2, 0.7},
-      {100, 3.7, 0.05, 1.2, 200, 2.0, 0.2, 0.7},
-      {1000, 1.3, 0.6, 5.5, 0, 0, 0.2, 0.7},
+      {3, 200, 2.5, 3.0, 350, 6.0, 0.5, 0.1},      {7, 30, 0.7, 0.4, 10, 1.0, 0.2, 0.7},
+      {100, 3.7, 0.05, 1.2, 200, 2.0, 0.2, 0.7},   {1000, 1.3, 0.6, 5.5, 0, 0, 0.2, 0.7},
       {1000, -20, -0.3, -2.0, 100, 4.0, 1.0, 0.0},
   };
   for (const HelixInputs& in : cases) {
@@ -439,7 +437,7 @@ TEST_F(FrameGeometry, BucketsRunFarToNearAndKeepIndexOrderInside) {
     const std::vector<const Particle*> order = EmissionOrder(1000);
     ASSERT_EQ(order.size(), 1000u);
     std::vector<bool> seen(1000, false);
-    float nearestSoFar = -Inf;   // largest depth of the buckets already passed
+    float nearestSoFar = -Inf;  // largest depth of the buckets already passed
     for (long k = 0; k < 2000; ++k) {
       float bucketMin = Inf, bucketMax = -Inf;
       int previousIndex = -1;

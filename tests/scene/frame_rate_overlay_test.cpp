@@ -62,9 +62,7 @@ TEST(FrameRateCount, KeepsTheTextUntilTheNextSecondHasPassed) {
                {3000, "FPS: 2.0"}});
 }
 
-TEST(FrameRateCount, CountsAcrossTheWrapOfTheTickCount) {
-  ExpectTexts(Steady(25, 1000, "FPS: 40.0"), 0xFFFFFF00u);
-}
+TEST(FrameRateCount, CountsAcrossTheWrapOfTheTickCount) { ExpectTexts(Steady(25, 1000, "FPS: 40.0"), 0xFFFFFF00u); }
 
 constexpr int Width = 320;
 constexpr int Height = 240;

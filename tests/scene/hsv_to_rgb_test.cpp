@@ -25,9 +25,15 @@ void ExpectRgb(const HsvCase& c, float tolerance) {
 
 TEST(HsvToRgb, HexconeExamplesAroundTheCircle) {
   const HsvCase cases[] = {
-      {0, 1, 1, 1, 0, 0},       {60, 1, 1, 1, 1, 0},         {120, 1, 1, 0, 1, 0},
-      {180, 1, 1, 0, 1, 1},     {240, 1, 1, 0, 0, 1},        {260, 1, 1, 1.0f / 3, 0, 1},
-      {300, 1, 1, 1, 0, 1},     {330, 1, 1, 1, 0, 0.5f},     {360, 1, 1, 1, 0, 0},
+      {0, 1, 1, 1, 0, 0},
+      {60, 1, 1, 1, 1, 0},
+      {120, 1, 1, 0, 1, 0},
+      {180, 1, 1, 0, 1, 1},
+      {240, 1, 1, 0, 0, 1},
+      {260, 1, 1, 1.0f / 3, 0, 1},
+      {300, 1, 1, 1, 0, 1},
+      {330, 1, 1, 1, 0, 0.5f},
+      {360, 1, 1, 1, 0, 0},
       {30, 0.5f, 0.8f, 0.8f, 0.6f, 0.4f},  // sector 0 with p, t from s and v
       {210, 0.5f, 1, 0.5f, 0.75f, 1},      // sector 3 uses q
   };
@@ -57,7 +63,7 @@ TEST(HsvToRgb, HuesOutsideTheCircleAreTakenRoundIt) {
       {-360, 1, 1, 1, 0, 0},    // as 0
       {480, 1, 1, 0, 1, 0},     // as 120
       {720 + 260, 1, 1, 1.0f / 3, 0, 1},
-      {Inf, 1, 1, 1, 0, 0},     // not a number of degrees: as 0
+      {Inf, 1, 1, 1, 0, 0},  // not a number of degrees: as 0
       {-Inf, 1, 1, 1, 0, 0},
       {NaN, 1, 1, 1, 0, 0},
   };

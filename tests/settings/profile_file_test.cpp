@@ -123,14 +123,10 @@ TEST_F(ProfileFileTest, ReadGivesTheValueTheDefaultOrEmptyText) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"ZorvaneSaver", "Rotation", "0.0", "12.5"},
-      {"zorvanesaver", "ROTATION", "0.0", "12.5"},
-      {"ZorvaneSaver", "Empty", "dflt", ""},
-      {"ZorvaneSaver", "Blank", "dflt", ""},
-      {"ZorvaneSaver", "Missing", "dflt", "dflt"},
-      {"ZorvaneSaver", "Only", "dflt", "dflt"},
-      {"NoSuchSection", "Rotation", "dflt", "dflt"},
-      {"ZorvaneSaver", "Missing", nullptr, ""},
+      {"ZorvaneSaver", "Rotation", "0.0", "12.5"},   {"zorvanesaver", "ROTATION", "0.0", "12.5"},
+      {"ZorvaneSaver", "Empty", "dflt", ""},         {"ZorvaneSaver", "Blank", "dflt", ""},
+      {"ZorvaneSaver", "Missing", "dflt", "dflt"},   {"ZorvaneSaver", "Only", "dflt", "dflt"},
+      {"NoSuchSection", "Rotation", "dflt", "dflt"}, {"ZorvaneSaver", "Missing", nullptr, ""},
   };
   for (const Case& c : cases) {
     std::memset(buffer, 'x', sizeof buffer);
@@ -165,18 +161,21 @@ TEST_F(ProfileFileTest, WriteKeepsEveryOtherByteOfTheFile) {
   // Comments, blank lines, other sections, unknown keys, CRLF, odd spacing,
   // junk bytes, a megabyte line and no final line ending.
   std::string longLine(1 << 20, 'm');
-  std::string before = "; the user's own notes\r\n\r\n[Other]\r\nRotation = other's\r\n"
-                       "\x01\xff junk\0 with NUL\r\n"s +
-                       "[ZorvaneSaver]\r\n  rotation =  1.0  \r\nMyOwnKey=yes\r\n\r\n; next\r\n[Last]\r\nlong=" + longLine;
+  std::string before =
+      "; the user's own notes\r\n\r\n[Other]\r\nRotation = other's\r\n"
+      "\x01\xff junk\0 with NUL\r\n"s +
+      "[ZorvaneSaver]\r\n  rotation =  1.0  \r\nMyOwnKey=yes\r\n\r\n; next\r\n[Last]\r\nlong=" + longLine;
   WriteWholeFile(IniPath, before);
 
   EXPECT_TRUE(WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.500000", Ini));
   EXPECT_TRUE(WritePrivateProfileStringA("ZorvaneSaver", "NumParticles", "1000", Ini));
   EXPECT_TRUE(WritePrivateProfileStringA("Added", "Key", "x", Ini));
-  std::string expected = "; the user's own notes\r\n\r\n[Other]\r\nRotation = other's\r\n"
-                         "\x01\xff junk\0 with NUL\r\n"s +
-                         "[ZorvaneSaver]\r\n  rotation =  2.500000  \r\nMyOwnKey=yes\r\nNumParticles=1000\r\n"
-                         "\r\n; next\r\n[Last]\r\nlong=" + longLine + "\r\n[Added]\r\nKey=x";
+  std::string expected =
+      "; the user's own notes\r\n\r\n[Other]\r\nRotation = other's\r\n"
+      "\x01\xff junk\0 with NUL\r\n"s +
+      "[ZorvaneSaver]\r\n  rotation =  2.500000  \r\nMyOwnKey=yes\r\nNumParticles=1000\r\n"
+      "\r\n; next\r\n[Last]\r\nlong=" +
+      longLine + "\r\n[Added]\r\nKey=x";
   EXPECT_TRUE(ReadWholeFile(IniPath) == expected) << "the file's text changed beyond the written values";
   EXPECT_EQ(ReadKey("Other", "Rotation"), "other's");
   EXPECT_EQ(ReadKey("ZorvaneSaver", "Rotation"), "2.500000");
@@ -268,8 +267,8 @@ void RecordFileSizeSignal(int) {}
 struct FileSizeLimitCase {
   const char* Behaviour;
   bool ExistingFile;
-  rlim_t Limit;               // bytes a file may hold
-  void (*Disposition)(int);   // what SIGXFSZ does before and after the write
+  rlim_t Limit;              // bytes a file may hold
+  void (*Disposition)(int);  // what SIGXFSZ does before and after the write
 };
 
 const FileSizeLimitCase FileSizeLimitCases[] = {
@@ -294,8 +293,7 @@ TEST_F(ProfileFileTest, FileSizeLimitFailsTheWriteAndNothingMore) {
       struct rlimit limit = {current->Limit, current->Limit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
       BOOL written = WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000 and a longer text", Ini);
-      return written == FALSE &&
-             FileSizeSignalDisposition() == reinterpret_cast<void*>(current->Disposition);
+      return written == FALSE && FileSizeSignalDisposition() == reinterpret_cast<void*>(current->Disposition);
     });
     EXPECT_EQ(status, 0) << c.Behaviour << ": the write reports FALSE, the process lives on (100: it was killed)";
     EXPECT_EQ(ReadWholeFile(IniPath), c.ExistingFile ? before : "<missing>") << c.Behaviour;
@@ -455,7 +453,8 @@ TEST_F(ProfileFileTest, WriterWhoseTemporaryFileWasTakenAwayStartsOver) {
     if (c.PutAnotherFileInItsPlace) {
       ASSERT_FALSE(g_TemporariesSeen.empty());
       EXPECT_EQ(ReadWholeFile(g_TemporariesSeen[0]), "another's") << c.Behaviour << ": the other file is not touched";
-      EXPECT_EQ(ListDirectory(ConfigDir), std::filesystem::path(g_TemporariesSeen[0]).filename().string() + " zorvane.ini");
+      EXPECT_EQ(ListDirectory(ConfigDir),
+                std::filesystem::path(g_TemporariesSeen[0]).filename().string() + " zorvane.ini");
     } else {
       EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << c.Behaviour;
     }
@@ -491,7 +490,8 @@ TEST_F(ProfileFileTest, ConsecutiveReadsOfAnUnchangedFileReadItOnce) {
   }
   EXPECT_EQ(ReadKey("other", "K0"), "other");
   long long read = BytesReadSoFar() - before;
-  EXPECT_LT(read, 2 * static_cast<long long>(text.size())) << read << " bytes read for 21 keys of a file of " << text.size();
+  EXPECT_LT(read, 2 * static_cast<long long>(text.size()))
+      << read << " bytes read for 21 keys of a file of " << text.size();
 }
 
 struct FileChangeCase {

@@ -83,7 +83,8 @@ TEST(ProfileSectionIndex, LargeSectionBeyondTheKeyLimit) {
     for (int i = 0; i < 50; ++i) {
       auto span = index.Find(text, "KEY" + std::to_string(i));
       ASSERT_TRUE(span.has_value()) << i << ", " << keyLimit << " keys";
-      EXPECT_EQ(text.substr(span->Begin, span->End - span->Begin), std::to_string(i)) << i << ", " << keyLimit << " keys";
+      EXPECT_EQ(text.substr(span->Begin, span->End - span->Begin), std::to_string(i))
+          << i << ", " << keyLimit << " keys";
     }
     EXPECT_FALSE(index.Find(text, "last").has_value()) << keyLimit << " keys: a key of the next section";
     EXPECT_FALSE(index.Find(text, "later").has_value()) << keyLimit << " keys: a key of a later section of the name";
@@ -103,24 +104,23 @@ struct SetCase {
 
 const SetCase SetCases[] = {
     {"an empty text gets the section and the entry", "", "S", "k", "v", "[S]\nk=v\n"},
-    {"a value is replaced in place, spacing, case and line ending kept",
-     "[s]\r\n  K = old  \r\nx=1\r\n", "S", "k", "new", "[s]\r\n  K = new  \r\nx=1\r\n"},
+    {"a value is replaced in place, spacing, case and line ending kept", "[s]\r\n  K = old  \r\nx=1\r\n", "S", "k",
+     "new", "[s]\r\n  K = new  \r\nx=1\r\n"},
     {"an empty value is replaced", "[S]\nk=\nj=2\n", "S", "k", "v", "[S]\nk=v\nj=2\n"},
-    {"a new key follows the section's last entry, before blank lines and comments",
-     "[S]\na=1\n\n; about T\n[T]\nb=2\n", "S", "k", "v", "[S]\na=1\nk=v\n\n; about T\n[T]\nb=2\n"},
+    {"a new key follows the section's last entry, before blank lines and comments", "[S]\na=1\n\n; about T\n[T]\nb=2\n",
+     "S", "k", "v", "[S]\na=1\nk=v\n\n; about T\n[T]\nb=2\n"},
     {"a new key in a section without entries follows its header", "[S]\n[T]\n", "S", "k", "v", "[S]\nk=v\n[T]\n"},
     {"a new section goes to the end with the text's line endings", "[T]\r\nb=2\r\n", "S", "k", "v",
      "[T]\r\nb=2\r\n[S]\r\nk=v\r\n"},
-    {"a text without a final line ending keeps its last line and gains none",
-     "[T]\nb=2", "S", "k", "v", "[T]\nb=2\n[S]\nk=v"},
+    {"a text without a final line ending keeps its last line and gains none", "[T]\nb=2", "S", "k", "v",
+     "[T]\nb=2\n[S]\nk=v"},
     {"a key added after a last line without ending", "[S]\na=1", "S", "k", "v", "[S]\na=1\nk=v"},
     {"a header as the last line without ending", "[S]", "S", "k", "v", "[S]\nk=v"},
     {"a value on a last line without ending is replaced", "[S]\nk=1", "S", "k", "22", "[S]\nk=22"},
     {"a value cannot add lines: it is cut at LF", "[S]\n", "S", "k", "1\n[Evil]\nx=y", "[S]\nk=1\n"},
     {"a value cannot add lines: it is cut at CR", "[S]\nk=0\n", "S", "k", "a\rb", "[S]\nk=a\n"},
     {"bytes after a NUL in the line stay", "[S]\nk=ab\0cd\n"s, "S", "k", "v", "[S]\nk=v\0cd\n"s},
-    {"only the first section of a name is written", "[S]\na=1\n[S]\nk=2\n", "S", "k", "3",
-     "[S]\na=1\nk=3\n[S]\nk=2\n"},
+    {"only the first section of a name is written", "[S]\na=1\n[S]\nk=2\n", "S", "k", "3", "[S]\na=1\nk=3\n[S]\nk=2\n"},
     {"blanks around the names are not written", "", " S ", " k ", "v", "[S]\nk=v\n"},
     {"junk and a NUL elsewhere stay", "\xff\0\x01\n[S]\nk=1\n"s, "S", "k", "2", "\xff\0\x01\n[S]\nk=2\n"s},
 };
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetProfileValueTest, ::testing::ValuesIn(SetCase
 TEST(SetProfileValue, RefusesNamesThatWouldChangeTheFilesLines) {
   const std::string before = "[S]\nk=1\n";
   const std::pair<const char*, const char*> refused[] = {
-      {"S", "a=b"}, {"S", ""}, {"S", "  "}, {"S", "[x"}, {"S", ";x"}, {"S", "a\nb"}, {"S", "a\rb"},
-      {"a]b", "k"}, {"", "k"},  {" ", "k"},  {"a\nb", "k"}, {"a\rb", "k"},
+      {"S", "a=b"},  {"S", ""},    {"S", "  "}, {"S", "[x"}, {"S", ";x"},   {"S", "a\nb"},
+      {"S", "a\rb"}, {"a]b", "k"}, {"", "k"},   {" ", "k"},  {"a\nb", "k"}, {"a\rb", "k"},
   };
   for (const auto& [section, key] : refused) {
     std::string text = before;
@@ -153,7 +153,8 @@ TEST(ForEachProfileEntry, VisitsTheEntriesOfSectionsInOrder) {
   std::string text = "top=0\n[A]\nx = 1\n;c=2\n[ B ]\ny=\n";
   std::string seen;
   ForEachProfileEntry(text, [&](std::string_view section, std::string_view key, ProfileValueSpan value) {
-    seen += std::string(section) + "." + std::string(key) + "=" + text.substr(value.Begin, value.End - value.Begin) + ";";
+    seen +=
+        std::string(section) + "." + std::string(key) + "=" + text.substr(value.Begin, value.End - value.Begin) + ";";
   });
   EXPECT_EQ(seen, "A.x=1;B.y=;");
 }

@@ -16,11 +16,11 @@
 #include <sstream>
 #include <string>
 
-#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
 
 namespace {
 
@@ -30,9 +30,15 @@ constexpr int Stores = 150;
 void FillRecord(int process, int round) {
   for (const SettingsKey& key : SettingsKeys) {
     switch (key.Kind) {
-      case SettingKind::Float: *static_cast<float*>(key.Field) = static_cast<float>(process * 1000 + round) + 0.5f; break;
-      case SettingKind::Int: *static_cast<int*>(key.Field) = process * 100000 + round; break;
-      case SettingKind::Flag: *static_cast<bool*>(key.Field) = (process + round) % 2 != 0; break;
+      case SettingKind::Float:
+        *static_cast<float*>(key.Field) = static_cast<float>(process * 1000 + round) + 0.5f;
+        break;
+      case SettingKind::Int:
+        *static_cast<int*>(key.Field) = process * 100000 + round;
+        break;
+      case SettingKind::Flag:
+        *static_cast<bool*>(key.Field) = (process + round) % 2 != 0;
+        break;
       case SettingKind::Path:
         std::snprintf(static_cast<char*>(key.Field), SettingsPathSize, "p%d-round%d.bmp", process, round);
         break;
@@ -184,7 +190,8 @@ TEST_F(SettingsConcurrencyTest, AStoppedHolderOfTheLockDelaysAStoreByAboutASecon
   }
   close(errors[1]);
   int status = -1;
-  while (waitpid(storer, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+  while (waitpid(storer, &status, WNOHANG) == 0 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
     usleep(10 * 1000);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

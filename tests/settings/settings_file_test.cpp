@@ -3,12 +3,12 @@
 // every kind of value text, and what a store writes back. (Our own profile
 // functions' bytes, one file replacement per store and the user's locale:
 // settings_file_posix_test.)
+#include "settings/settings_file.h"
 #include "platform/win32/win32.h"
 #include "scene/frame_composition.h"
 #include "scene/helix_types.h"
 #include "scene/saver_settings.h"
 #include "scene/scene_buffers.h"
-#include "settings/settings_file.h"
 #include "tests/settings/config_directory.h"
 #include "tests/settings/settings_file_fixture.h"
 

@@ -18,13 +18,13 @@ TEST(CommandTail, SkipsTheProgramNameAndTheBlanksAfterIt) {
       {"zorvane", ""},
       {"zorvane   \t /p 123", "/p 123"},
       {"/usr/bin/zorvane -c:42", "-c:42"},
-      {"\"/opt/my saver/zorvane\" /s", "/s"},        // a quoted name with blanks is skipped whole
-      {"\"/opt/my saver/zorvane\"/s", "/s"},         // nothing needs to separate the quote from the tail
-      {"\"/opt/my saver/zorvane /s", ""},            // no closing quote: the whole line is the name
+      {"\"/opt/my saver/zorvane\" /s", "/s"},  // a quoted name with blanks is skipped whole
+      {"\"/opt/my saver/zorvane\"/s", "/s"},   // nothing needs to separate the quote from the tail
+      {"\"/opt/my saver/zorvane /s", ""},      // no closing quote: the whole line is the name
       {"\"\" /c", "/c"},
-      {" /s", "/s"},                                  // a line that starts with a blank skips no name
+      {" /s", "/s"},  // a line that starts with a blank skips no name
       {"", ""},
-      {"zorvane \x01/s", "/s"},                       // control characters count as blanks
+      {"zorvane \x01/s", "/s"},  // control characters count as blanks
   };
   for (const TailCase& c : cases) {
     EXPECT_EQ(std::string(FindCommandTailIn(c.commandLine)), c.tail) << "command line: " << c.commandLine;
@@ -46,11 +46,11 @@ TEST(WindowHandle, ReadsLeadingDecimalDigitsAsUnsigned32Bits) {
       {"12ab", 12},
       {"", 0},
       {"ab12", 0},
-      {" 12", 0},     // no blank skipping here
-      {"-5", 0},      // no sign
-      {"0x1F", 0},    // no other base
+      {" 12", 0},   // no blank skipping here
+      {"-5", 0},    // no sign
+      {"0x1F", 0},  // no other base
       {"4294967295", 4294967295u},
-      {"4294967296", 0},            // wraps at 32 bits
+      {"4294967296", 0},  // wraps at 32 bits
       {"4294967301", 5},
   };
   for (const auto& c : cases) {

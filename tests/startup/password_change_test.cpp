@@ -35,8 +35,7 @@ class PasswordChangeTest : public ::testing::Test {
   }
   static void OfTheWin95Family() { TestHookSetPlatformId(VER_PLATFORM_WIN32_WINDOWS); }
   static void WithThePasswordDialog() {
-    TestHookRegisterModule("MPR.DLL",
-                           {{"PwdChangePasswordA", reinterpret_cast<FARPROC>(&PwdChangePasswordA)}});
+    TestHookRegisterModule("MPR.DLL", {{"PwdChangePasswordA", reinterpret_cast<FARPROC>(&PwdChangePasswordA)}});
   }
 };
 

@@ -22,9 +22,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 // Returns whether this form carries its masks after (or inside) the header.
-bool HasMasks(const BmpForm& form) {
-  return form.Compression == 3 || form.Compression == 6;
-}
+bool HasMasks(const BmpForm& form) { return form.Compression == 3 || form.Compression == 6; }
 
 // Appends the header that follows the file header.
 void PutInfoHeader(std::vector<std::uint8_t>& out, const BmpForm& form, std::uint32_t imageBytes) {
@@ -48,12 +46,9 @@ void PutInfoHeader(std::vector<std::uint8_t>& out, const BmpForm& form, std::uin
   Put32(out, 0);
   // The later headers hold the masks, then fields this reader leaves alone.
   if (form.HeaderSize >= 52)
-    for (int i = 0; i < 3; ++i)
-      Put32(out, form.Masks[i]);
-  if (form.HeaderSize >= 56)
-    Put32(out, form.Masks[3]);
-  while (out.size() < 14 + form.HeaderSize)
-    out.push_back(0);
+    for (int i = 0; i < 3; ++i) Put32(out, form.Masks[i]);
+  if (form.HeaderSize >= 56) Put32(out, form.Masks[3]);
+  while (out.size() < 14 + form.HeaderSize) out.push_back(0);
 }
 
 // Appends one stored pixel value in the form's depth.
@@ -62,8 +57,7 @@ void PutPixel(std::vector<std::uint8_t>& row, std::uint16_t bits, int column, st
     case 1:
     case 4: {
       int perByte = 8 / bits;
-      if (column % perByte == 0)
-        row.push_back(0);
+      if (column % perByte == 0) row.push_back(0);
       int shift = 8 - bits * (column % perByte + 1);
       row.back() = static_cast<std::uint8_t>(row.back() | ((v & ((1u << bits) - 1)) << shift));
       break;
@@ -93,23 +87,19 @@ std::vector<std::uint8_t> MakeBmp(const BmpForm& form, const StoredValue& value)
 
   std::vector<std::uint8_t> tail;  // masks after a 40-byte header, palette, rows
   if (HasMasks(form) && form.HeaderSize == 40)
-    for (int i = 0; i < (form.Compression == 6 ? 4 : 3); ++i)
-      Put32(tail, form.Masks[i]);
+    for (int i = 0; i < (form.Compression == 6 ? 4 : 3); ++i) Put32(tail, form.Masks[i]);
   for (std::uint32_t entry : form.Palette) {
     tail.push_back(static_cast<std::uint8_t>(entry));
     tail.push_back(static_cast<std::uint8_t>(entry >> 8));
     tail.push_back(static_cast<std::uint8_t>(entry >> 16));
-    if (form.HeaderSize != 12)
-      tail.push_back(0);
+    if (form.HeaderSize != 12) tail.push_back(0);
   }
   std::size_t pixelOffset = 14 + form.HeaderSize + tail.size();
   for (int r = 0; r < rows; ++r) {
     std::vector<std::uint8_t> row;
-    for (int c = 0; c < width; ++c)
-      PutPixel(row, form.Bits, c, value(c, r));
+    for (int c = 0; c < width; ++c) PutPixel(row, form.Bits, c, value(c, r));
     // The last partly used byte of a 1- or 4-bit row keeps zero low bits.
-    while (row.size() < stride)
-      row.push_back(PaddingJunk);
+    while (row.size() < stride) row.push_back(PaddingJunk);
     tail.insert(tail.end(), row.begin(), row.end());
   }
 
@@ -123,8 +113,7 @@ std::vector<std::uint8_t> MakeBmp(const BmpForm& form, const StoredValue& value)
 }
 
 void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t v) {

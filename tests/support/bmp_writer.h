@@ -10,9 +10,9 @@
 
 struct BmpForm {
   std::int32_t Width = 1;
-  std::int32_t Height = 1;            // as written: negative for a top-down file
+  std::int32_t Height = 1;  // as written: negative for a top-down file
   std::uint16_t Bits = 24;
-  std::uint32_t HeaderSize = 40;      // 12, 40, 52, 56, 108 or 124
+  std::uint32_t HeaderSize = 40;  // 12, 40, 52, 56, 108 or 124
   std::uint32_t Compression = 0;
   std::uint32_t Masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha; written for bit fields
   std::uint32_t ColoursUsed = 0;

@@ -65,8 +65,8 @@ bool InputIsFree(Display* display) {
   const Window root = DefaultRootWindow(display);
   if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) return false;
   XUngrabKeyboard(display, CurrentTime);
-  const int pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                                   CurrentTime);
+  const int pointer =
+      XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   if (pointer != GrabSuccess) return false;
   XUngrabPointer(display, CurrentTime);
   XSync(display, False);

@@ -13,12 +13,10 @@ AllocationLog current;
 void* Allocate(std::size_t size) {
   void* block = std::malloc(size ? size : 1);
   if (logging) {
-    if (size > current.LargestRequest)
-      current.LargestRequest = size;
+    if (size > current.LargestRequest) current.LargestRequest = size;
     if (block) {
       ++current.Allocations;
-      if (watchedBlock && !current.WatchedReleased)
-        ++current.AllocationsWhileWatched;
+      if (watchedBlock && !current.WatchedReleased) ++current.AllocationsWhileWatched;
     }
   }
   return block;
@@ -26,12 +24,10 @@ void* Allocate(std::size_t size) {
 
 // Releases with free and notes the release while logging.
 void Release(void* block) {
-  if (!block)
-    return;
+  if (!block) return;
   if (logging) {
     ++current.Releases;
-    if (block == watchedBlock)
-      current.WatchedReleased = true;
+    if (block == watchedBlock) current.WatchedReleased = true;
   }
   std::free(block);
 }
@@ -51,13 +47,11 @@ AllocationLog StopAllocationLog() {
 }
 
 void* operator new(std::size_t size) {
-  if (void* block = Allocate(size))
-    return block;
+  if (void* block = Allocate(size)) return block;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-  if (void* block = Allocate(size))
-    return block;
+  if (void* block = Allocate(size)) return block;
   throw std::bad_alloc();
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }

@@ -5,9 +5,9 @@
 #include <cstddef>
 
 struct AllocationLog {
-  long Allocations = 0;           // successful allocations since Start
-  long Releases = 0;              // releases of non-null pointers since Start
-  std::size_t LargestRequest = 0; // biggest single request since Start, granted or not
+  long Allocations = 0;              // successful allocations since Start
+  long Releases = 0;                 // releases of non-null pointers since Start
+  std::size_t LargestRequest = 0;    // biggest single request since Start, granted or not
   long AllocationsWhileWatched = 0;  // allocations made while the watched block was still live
   bool WatchedReleased = false;
 };

@@ -3,9 +3,9 @@
 // crash or an allocation the input does not cover; a file on disk decodes as
 // its bytes do (the file sources' own refusals: bmp_file_source_*_test).
 #include "platform/bitmap/bmp_decoder.h"
+#include "tests/support/bmp_writer.h"
 #include "tests/texture/allocation_log.h"
 #include "tests/texture/bmp_file_fixture.h"
-#include "tests/support/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -30,19 +30,21 @@ struct DecodeCase {
 };
 
 // Scales an n-bit channel level to 0..255 the way a bitmap viewer does.
-std::uint32_t Scale(std::uint32_t level, std::uint32_t top) {
-  return (level * 255 + top / 2) / top;
-}
+std::uint32_t Scale(std::uint32_t level, std::uint32_t top) { return (level * 255 + top / 2) / top; }
 
 std::vector<DecodeCase> DecodeCases() {
   auto palette256 = ColourfulPalette(256);
   auto palette16 = ColourfulPalette(16);
-  auto rgb555 = [](int c, int r) { return static_cast<std::uint32_t>(((c * 5) & 31) << 10 | ((r * 7) & 31) << 5 | ((c + r) & 31)); };
+  auto rgb555 = [](int c, int r) {
+    return static_cast<std::uint32_t>(((c * 5) & 31) << 10 | ((r * 7) & 31) << 5 | ((c + r) & 31));
+  };
   auto rgb555Colour = [=](int c, int r) {
     std::uint32_t v = rgb555(c, r);
     return Scale(v >> 10 & 31, 31) << 16 | Scale(v >> 5 & 31, 31) << 8 | Scale(v & 31, 31);
   };
-  auto rgb565 = [](int c, int r) { return static_cast<std::uint32_t>(((c * 5) & 31) << 11 | ((r * 9 + c) & 63) << 5 | ((c + r) & 31)); };
+  auto rgb565 = [](int c, int r) {
+    return static_cast<std::uint32_t>(((c * 5) & 31) << 11 | ((r * 9 + c) & 63) << 5 | ((c + r) & 31));
+  };
   auto rgb565Colour = [=](int c, int r) {
     std::uint32_t v = rgb565(c, r);
     return Scale(v >> 11 & 31, 31) << 16 | Scale(v >> 5 & 63, 63) << 8 | Scale(v & 31, 31);
@@ -69,9 +71,12 @@ std::vector<DecodeCase> DecodeCases() {
   cases.push_back({"24 bits, V5 header", {.Width = 7, .Height = 3, .HeaderSize = 124}, pattern, pattern});
   cases.push_back({"24 bits, OS/2 core header", {.Width = 5, .Height = 2, .HeaderSize = 12}, pattern, pattern});
   cases.push_back({"8 bits through a 256-entry palette",
-                   {.Width = 5, .Height = 3, .Bits = 8, .Palette = palette256}, index8, fromPalette(palette256, index8)});
+                   {.Width = 5, .Height = 3, .Bits = 8, .Palette = palette256},
+                   index8,
+                   fromPalette(palette256, index8)});
   cases.push_back({"8 bits, OS/2 core header with three-byte entries",
-                   {.Width = 3, .Height = 2, .Bits = 8, .HeaderSize = 12, .Palette = palette256}, index8,
+                   {.Width = 3, .Height = 2, .Bits = 8, .HeaderSize = 12, .Palette = palette256},
+                   index8,
                    fromPalette(palette256, index8)});
   {
     // Only four entries given: indices beyond them show black.
@@ -79,35 +84,55 @@ std::vector<DecodeCase> DecodeCases() {
     auto padded = four;
     padded.resize(256, 0);
     cases.push_back({"8 bits with a short palette",
-                     {.Width = 5, .Height = 2, .Bits = 8, .ColoursUsed = 4, .Palette = four}, index8,
+                     {.Width = 5, .Height = 2, .Bits = 8, .ColoursUsed = 4, .Palette = four},
+                     index8,
                      fromPalette(padded, index8)});
   }
-  cases.push_back({"4 bits, odd width", {.Width = 7, .Height = 3, .Bits = 4, .Palette = palette16}, index4,
+  cases.push_back({"4 bits, odd width",
+                   {.Width = 7, .Height = 3, .Bits = 4, .Palette = palette16},
+                   index4,
                    fromPalette(palette16, index4)});
   cases.push_back({"1 bit, width across bytes",
-                   {.Width = 13, .Height = 3, .Bits = 1, .Palette = {0x102030, 0xF0E0D0}}, index1,
+                   {.Width = 13, .Height = 3, .Bits = 1, .Palette = {0x102030, 0xF0E0D0}},
+                   index1,
                    fromPalette({0x102030, 0xF0E0D0}, index1)});
   cases.push_back({"16 bits, 5-5-5 without masks", {.Width = 3, .Height = 2, .Bits = 16}, rgb555, rgb555Colour});
   cases.push_back({"16 bits, 5-6-5 masks after the header",
                    {.Width = 5, .Height = 2, .Bits = 16, .Compression = 3, .Masks = {0xF800, 0x07E0, 0x001F, 0}},
-                   rgb565, rgb565Colour});
-  cases.push_back({"16 bits, 5-6-5 masks in a 52-byte header",
-                   {.Width = 3, .Height = 2, .Bits = 16, .HeaderSize = 52, .Compression = 3,
-                    .Masks = {0xF800, 0x07E0, 0x001F, 0}},
-                   rgb565, rgb565Colour});
+                   rgb565,
+                   rgb565Colour});
+  cases.push_back(
+      {"16 bits, 5-6-5 masks in a 52-byte header",
+       {.Width = 3, .Height = 2, .Bits = 16, .HeaderSize = 52, .Compression = 3, .Masks = {0xF800, 0x07E0, 0x001F, 0}},
+       rgb565,
+       rgb565Colour});
   cases.push_back({"32 bits without masks", {.Width = 3, .Height = 3, .Bits = 32}, xrgb, pattern});
   cases.push_back({"32 bits, red in the low byte, masks in a V5 header",
-                   {.Width = 3, .Height = -2, .Bits = 32, .HeaderSize = 124, .Compression = 3,
+                   {.Width = 3,
+                    .Height = -2,
+                    .Bits = 32,
+                    .HeaderSize = 124,
+                    .Compression = 3,
                     .Masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}},
-                   abgr, pattern});
+                   abgr,
+                   pattern});
   cases.push_back({"32 bits, four masks after the header",
-                   {.Width = 2, .Height = 2, .Bits = 32, .Compression = 6,
+                   {.Width = 2,
+                    .Height = 2,
+                    .Bits = 32,
+                    .Compression = 6,
                     .Masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
-                   xrgb, pattern});
+                   xrgb,
+                   pattern});
   cases.push_back({"32 bits, 56-byte header",
-                   {.Width = 2, .Height = 3, .Bits = 32, .HeaderSize = 56, .Compression = 3,
+                   {.Width = 2,
+                    .Height = 3,
+                    .Bits = 32,
+                    .HeaderSize = 56,
+                    .Compression = 3,
                     .Masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0}},
-                   xrgb, pattern});
+                   xrgb,
+                   pattern});
   return cases;
 }
 
@@ -132,9 +157,8 @@ TEST(BmpDecoder, EveryTakenFormShowsThePixelsItStores) {
 
 TEST(BmpDecoder, StoredRowsKeepTheFilesOwnOrderAndBytes) {
   // An 8-bit file of width 5: each stored row is 8 bytes, the last 3 padding.
-  std::vector<std::uint8_t> bytes =
-      MakeBmp({.Width = 5, .Height = -2, .Bits = 8, .Palette = ColourfulPalette(256)},
-              [](int c, int r) { return static_cast<std::uint32_t>(10 * r + c); });
+  std::vector<std::uint8_t> bytes = MakeBmp({.Width = 5, .Height = -2, .Bits = 8, .Palette = ColourfulPalette(256)},
+                                            [](int c, int r) { return static_cast<std::uint32_t>(10 * r + c); });
   DecodedBitmap bitmap;
   ASSERT_TRUE(DecodeBitmapBytes(bytes.data(), bytes.size(), bitmap));
   EXPECT_TRUE(bitmap.TopDown);
@@ -175,7 +199,11 @@ TEST(BmpDecoder, RefusesEveryFormItDoesNotTakeAndEveryLie) {
       {"zero height", [](auto& b) { Poke32(b, HeightField, 0); }},
       {"the most negative height", [](auto& b) { Poke32(b, HeightField, 0x80000000u); }},
       {"a width and height whose product overflows",
-       [](auto& b) { Poke32(b, WidthField, 0x7FFFFFFF); Poke32(b, HeightField, 0x7FFFFFFF); Poke16(b, BitsField, 32); }},
+       [](auto& b) {
+         Poke32(b, WidthField, 0x7FFFFFFF);
+         Poke32(b, HeightField, 0x7FFFFFFF);
+         Poke16(b, BitsField, 32);
+       }},
       {"a huge top-down height", [](auto& b) { Poke32(b, HeightField, static_cast<std::uint32_t>(-0x7FFFFFFF)); }},
       {"one more row than the file holds", [](auto& b) { Poke32(b, HeightField, 4); }},
       {"a wider row than the file holds", [](auto& b) { Poke32(b, WidthField, 6); }},
@@ -227,9 +255,9 @@ TEST(BmpDecoder, RefusesMasksTheFileDoesNotHold) {
   DecodedBitmap bitmap;
 
   // Bit fields after a 40-byte header, cut inside the masks.
-  std::vector<std::uint8_t> masks = MakeBmp(
-      {.Width = 1, .Height = 1, .Bits = 32, .Compression = 3, .Masks = {0xFF0000, 0xFF00, 0xFF, 0}},
-      [](int, int) { return 0u; });
+  std::vector<std::uint8_t> masks =
+      MakeBmp({.Width = 1, .Height = 1, .Bits = 32, .Compression = 3, .Masks = {0xFF0000, 0xFF00, 0xFF, 0}},
+              [](int, int) { return 0u; });
   masks.resize(14 + 40 + 8);
   EXPECT_FALSE(DecodeBitmapBytes(masks.data(), masks.size(), bitmap));
 
@@ -241,9 +269,8 @@ TEST(BmpDecoder, RefusesMasksTheFileDoesNotHold) {
 
 TEST(BmpDecoder, EveryShortenedFileIsRefused) {
   // Header, palette and rows all present: any cut loses part of one of them.
-  std::vector<std::uint8_t> bytes =
-      MakeBmp({.Width = 3, .Height = 2, .Bits = 4, .Palette = ColourfulPalette(16)},
-              [](int c, int r) { return static_cast<std::uint32_t>(c + r); });
+  std::vector<std::uint8_t> bytes = MakeBmp({.Width = 3, .Height = 2, .Bits = 4, .Palette = ColourfulPalette(16)},
+                                            [](int c, int r) { return static_cast<std::uint32_t>(c + r); });
   DecodedBitmap bitmap;
   ASSERT_TRUE(DecodeBitmapBytes(bytes.data(), bytes.size(), bitmap));
   for (std::size_t size = 0; size < bytes.size(); ++size)

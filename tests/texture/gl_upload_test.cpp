@@ -15,9 +15,7 @@
 
 // NOTE: Mesa's off-screen driver keeps some allocations past the destruction
 // of its last context; they are the driver's, not ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libOSMesa\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa\n"; }
 
 namespace {
 
@@ -49,10 +47,14 @@ std::vector<std::uint8_t> RenderParticleImage() {
   glLoadIdentity();
   glOrtho(0, width, 0, height, -1, 1);
   glBegin(GL_QUADS);
-  glTexCoord2f(0, 0); glVertex2f(0, 0);
-  glTexCoord2f(1, 0); glVertex2f(static_cast<float>(width), 0);
-  glTexCoord2f(1, 1); glVertex2f(static_cast<float>(width), static_cast<float>(height));
-  glTexCoord2f(0, 1); glVertex2f(0, static_cast<float>(height));
+  glTexCoord2f(0, 0);
+  glVertex2f(0, 0);
+  glTexCoord2f(1, 0);
+  glVertex2f(static_cast<float>(width), 0);
+  glTexCoord2f(1, 1);
+  glVertex2f(static_cast<float>(width), static_cast<float>(height));
+  glTexCoord2f(0, 1);
+  glVertex2f(0, static_cast<float>(height));
   glEnd();
   glFinish();
   OSMesaDestroyContext(context);

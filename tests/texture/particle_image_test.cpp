@@ -3,19 +3,19 @@
 // decoded file are released on every path.
 #include "scene/particle_image.h"
 #include "scene/saver_settings.h"
-#include "tests/texture/allocation_log.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/texture/allocation_log.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <fcntl.h>
-#include <future>
-#include <optional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <optional>
 
 namespace {
 
@@ -27,7 +27,8 @@ struct Rgba {
 
 // Returns pixel (column, row) of ParticleImage.
 Rgba ImagePixel(int column, int row) {
-  const std::uint8_t* p = ParticleImage.Pixels.get() + (static_cast<std::size_t>(row) * ParticleImage.Width + column) * 4;
+  const std::uint8_t* p =
+      ParticleImage.Pixels.get() + (static_cast<std::size_t>(row) * ParticleImage.Width + column) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -42,24 +43,20 @@ std::uint32_t FixtureColour(int c, int r) {
 }
 
 // The alpha file's stored byte of pixel (c, r) in the fixtures.
-std::uint32_t FixtureAlpha(int c, int r) {
-  return static_cast<std::uint32_t>((c * 29 + r * 67 + 3) & 0xFF);
-}
+std::uint32_t FixtureAlpha(int c, int r) { return static_cast<std::uint32_t>((c * 29 + r * 67 + 3) & 0xFF); }
 
 // A palette in which entry i shows nothing like grey level i, so that using
 // the alpha file's palette would show.
 std::vector<std::uint32_t> MisleadingPalette() {
   std::vector<std::uint32_t> palette;
-  for (int i = 0; i < 256; ++i)
-    palette.push_back(static_cast<std::uint32_t>(255 - i) * 0x010101u);
+  for (int i = 0; i < 256; ++i) palette.push_back(static_cast<std::uint32_t>(255 - i) * 0x010101u);
   return palette;
 }
 
 // A grey-scale palette: entry i is grey level i.
 std::vector<std::uint32_t> GreyPalette(int entries) {
   std::vector<std::uint32_t> palette;
-  for (int i = 0; i < entries; ++i)
-    palette.push_back(static_cast<std::uint32_t>(i * 255 / (entries - 1)) * 0x010101u);
+  for (int i = 0; i < entries; ++i) palette.push_back(static_cast<std::uint32_t>(i * 255 / (entries - 1)) * 0x010101u);
   return palette;
 }
 
@@ -94,18 +91,29 @@ void ExpectSpot() {
       visible += p.Alpha > 0;
     }
   EXPECT_EQ(visible, 793);
-  const struct { int Column, Row, Alpha; } listed[] = {
-      {16, 16, 255}, {17, 16, 240}, {31, 16, 16}, {16, 31, 16}, {0, 16, 0},
-      {16, 0, 0},    {0, 0, 0},     {31, 0, 0},   {0, 31, 0},   {31, 31, 0},
+  const struct {
+    int Column, Row, Alpha;
+  } listed[] = {
+      {16, 16, 255},
+      {17, 16, 240},
+      {31, 16, 16},
+      {16, 31, 16},
+      {0, 16, 0},
+      {16, 0, 0},
+      {0, 0, 0},
+      {31, 0, 0},
+      {0, 31, 0},
+      {31, 31, 0},
       // Off the axes: distance sqrt(2) gives 255 - trunc(22.539...) = 233.
-      {17, 17, 233}, {15, 15, 233},
+      {17, 17, 233},
+      {15, 15, 233},
   };
   for (const auto& spot : listed)
     EXPECT_EQ(ImagePixel(spot.Column, spot.Row).Alpha, spot.Alpha) << "at " << spot.Column << "," << spot.Row;
 }
 
 class ParticleImageTest : public ::testing::Test {
-protected:
+ protected:
   std::string m_strDir = MakeTestDirectory();
 
   // Returns the path of a file in this test's directory.
@@ -169,12 +177,15 @@ TEST_F(ParticleImageTest, RowsFollowTheOrderTheFilesStoreThem) {
   // stores 10 then 20. The image's first row is the first stored row.
   auto colour = [](int, int r) { return r == 0 ? 0xFF0000u : 0x00FF00u; };
   auto alpha = [](int, int r) { return r == 0 ? 10u : 20u; };
-  const struct { const char* Name; int ColourHeight, AlphaHeight; } orders[] = {
-      {"both bottom-up", 2, 2}, {"both top-down", -2, -2}, {"top-down colour, bottom-up alpha", -2, 2}};
+  const struct {
+    const char* Name;
+    int ColourHeight, AlphaHeight;
+  } orders[] = {{"both bottom-up", 2, 2}, {"both top-down", -2, -2}, {"top-down colour, bottom-up alpha", -2, 2}};
   for (const auto& order : orders) {
     SCOPED_TRACE(order.Name);
     UsePaths(Write("c.bmp", MakeBmp({.Width = 3, .Height = order.ColourHeight}, colour)),
-             Write("a.bmp", MakeBmp({.Width = 3, .Height = order.AlphaHeight, .Bits = 8, .Palette = GreyPalette(256)}, alpha)));
+             Write("a.bmp",
+                   MakeBmp({.Width = 3, .Height = order.AlphaHeight, .Bits = 8, .Palette = GreyPalette(256)}, alpha)));
     ASSERT_TRUE(LoadCounted());
     EXPECT_EQ(ImagePixel(2, 0), (Rgba{255, 0, 0, 10}));
     EXPECT_EQ(ImagePixel(0, 1), (Rgba{0, 255, 0, 20}));
@@ -200,39 +211,55 @@ TEST_F(ParticleImageTest, EachPairGivesItsPictureOrTheSpot) {
   const std::vector<PairCase> cases = {
       {"equal widths, different heights", ColourFile(5, 3), AlphaFile(5, 4), false, {}},
       {"equal heights, different widths", ColourFile(5, 3), AlphaFile(6, 3), false, {}},
-      {"a top-down file of the same size as a bottom-up one", ColourFile(5, -3), AlphaFile(5, 3), true,
-       {7, 1, 11, 3}},
+      {"a top-down file of the same size as a bottom-up one", ColourFile(5, -3), AlphaFile(5, 3), true, {7, 1, 11, 3}},
       {"no colour file", std::nullopt, AlphaFile(5, 3), false, {}},
       {"no alpha file", ColourFile(5, 3), std::nullopt, false, {}},
       {"the colour file is empty", std::vector<std::uint8_t>{}, AlphaFile(5, 3), false, {}},
       {"the alpha file is not a bitmap", ColourFile(2, 2), std::vector<std::uint8_t>(200, 'x'), false, {}},
-      {"swapped: an 8-bit colour file and a 24-bit alpha file", AlphaFile(5, 3), ColourFile(5, 3), true,
+      {"swapped: an 8-bit colour file and a 24-bit alpha file",
+       AlphaFile(5, 3),
+       ColourFile(5, 3),
+       true,
        // Palette entry 3 of the misleading palette is grey 252; the alpha is the grey of (7, 1, 11).
        {252, 252, 252, 6}},
-      {"a 32-bit colour file", MakeBmp({.Width = 2, .Height = 2, .Bits = 32}, solid(0xFF102030)), AlphaFile(2, 2), true,
+      {"a 32-bit colour file",
+       MakeBmp({.Width = 2, .Height = 2, .Bits = 32}, solid(0xFF102030)),
+       AlphaFile(2, 2),
+       true,
        {0x10, 0x20, 0x30, 3}},
-      {"a 16-bit colour file", MakeBmp({.Width = 2, .Height = 2, .Bits = 16}, solid(0x7C1F)), AlphaFile(2, 2), true,
+      {"a 16-bit colour file",
+       MakeBmp({.Width = 2, .Height = 2, .Bits = 16}, solid(0x7C1F)),
+       AlphaFile(2, 2),
+       true,
        {255, 0, 255, 3}},
       {"a 1-bit colour file",
-       MakeBmp({.Width = 9, .Height = 2, .Bits = 1, .Palette = {0x000000, 0x406080}}, solid(1)), AlphaFile(9, 2), true,
+       MakeBmp({.Width = 9, .Height = 2, .Bits = 1, .Palette = {0x000000, 0x406080}}, solid(1)),
+       AlphaFile(9, 2),
+       true,
        {0x40, 0x60, 0x80, 3}},
-      {"a 4-bit grey alpha file", ColourFile(3, 2),
-       MakeBmp({.Width = 3, .Height = 2, .Bits = 4, .Palette = GreyPalette(16)}, solid(5)), true, {7, 1, 11, 85}},
+      {"a 4-bit grey alpha file",
+       ColourFile(3, 2),
+       MakeBmp({.Width = 3, .Height = 2, .Bits = 4, .Palette = GreyPalette(16)}, solid(5)),
+       true,
+       {7, 1, 11, 85}},
       {"a run-length compressed colour file", With32(AlphaFile(4, 2), 30, 1), AlphaFile(4, 2), false, {}},
-      {"the longest side taken", MakeBmp({.Width = 16384, .Height = 1, .Bits = 1, .Palette = {0, 0xFFFFFF}}, solid(1)),
-       MakeBmp({.Width = 16384, .Height = 1, .Bits = 8}, solid(200)), true, {255, 255, 255, 200}},
+      {"the longest side taken",
+       MakeBmp({.Width = 16384, .Height = 1, .Bits = 1, .Palette = {0, 0xFFFFFF}}, solid(1)),
+       MakeBmp({.Width = 16384, .Height = 1, .Bits = 8}, solid(200)),
+       true,
+       {255, 255, 255, 200}},
       {"one pixel beyond the longest side",
        MakeBmp({.Width = 16385, .Height = 1, .Bits = 1, .Palette = {0, 0xFFFFFF}}, solid(1)),
-       MakeBmp({.Width = 16385, .Height = 1, .Bits = 8}, solid(200)), false, {}},
+       MakeBmp({.Width = 16385, .Height = 1, .Bits = 8}, solid(200)),
+       false,
+       {}},
   };
   for (const PairCase& test : cases) {
     SCOPED_TRACE(test.Name);
     std::remove(Path("c.bmp").c_str());
     std::remove(Path("a.bmp").c_str());
-    if (test.Colour)
-      Write("c.bmp", *test.Colour);
-    if (test.Alpha)
-      Write("a.bmp", *test.Alpha);
+    if (test.Colour) Write("c.bmp", *test.Colour);
+    if (test.Alpha) Write("a.bmp", *test.Alpha);
     UsePaths(Path("c.bmp"), Path("a.bmp"));
     bool loaded = LoadCounted();
     EXPECT_EQ(loaded, test.Loads);
@@ -254,7 +281,10 @@ TEST_F(ParticleImageTest, HostileFilesGiveTheSpotWithoutHangingOrHugeAllocations
   // 20000 × 20000 at 24 bits needs 1.2 GB of rows, and the sparse file has them.
   std::string sparse = Write("sparse.bmp", With32(With32(ColourFile(4, 4), width, 20000), height, 20000));
   ASSERT_EQ(truncate(sparse.c_str(), off_t{2} << 30), 0);
-  const struct { const char* Name; std::string Colour, Alpha; } cases[] = {
+  const struct {
+    const char* Name;
+    std::string Colour, Alpha;
+  } cases[] = {
       {"a directory", Path("folder.bmp"), alpha},
       {"a FIFO with no writer as the colour file", Path("pipe.bmp"), alpha},
       {"a FIFO with no writer as the alpha file", Write("c.bmp", ColourFile(4, 4)), Path("pipe.bmp")},
@@ -269,8 +299,7 @@ TEST_F(ParticleImageTest, HostileFilesGiveTheSpotWithoutHangingOrHugeAllocations
     bool finished = loading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     if (!finished) {
       int writer = open(Path("pipe.bmp").c_str(), O_WRONLY | O_NONBLOCK);
-      if (writer >= 0)
-        close(writer);
+      if (writer >= 0) close(writer);
     }
     ASSERT_TRUE(finished) << "loading blocked";
     EXPECT_FALSE(loading.get());
@@ -317,8 +346,7 @@ TEST_F(ParticleImageTest, ASecondLoadReleasesTheFirstPictureBeforeBuildingAnothe
   const void* first = ParticleImage.Pixels.get();
   for (bool filesStillThere : {true, false}) {
     SCOPED_TRACE(filesStillThere ? "the same pair again" : "the spot after the pair");
-    if (!filesStillThere)
-      UsePaths(Path("gone.bmp"), Path("gone-a.bmp"));
+    if (!filesStillThere) UsePaths(Path("gone.bmp"), Path("gone-a.bmp"));
     StartAllocationLog(first);
     bool loaded = LoadParticleImage();
     AllocationLog log = StopAllocationLog();

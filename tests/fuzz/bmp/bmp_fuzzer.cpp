@@ -4,11 +4,11 @@
 // ways of reading agreeing.
 #include "platform/bitmap/bmp_decoder.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,8 +47,7 @@ void CheckAccepted(const DecodedBitmap& bitmap, const std::uint8_t* data, std::s
 // Decodes the same bytes through a file and checks the result matches.
 void CheckFileAgrees(const std::uint8_t* data, std::size_t size, bool accepted, const DecodedBitmap& fromMemory) {
   int file = memfd_create("bmp", MFD_CLOEXEC);
-  if (file < 0)
-    return;
+  if (file < 0) return;
   bool written = write(file, data, size) == static_cast<ssize_t>(size);
   char path[64];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", file);

@@ -147,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The key reads back as written: one line, without blanks at its ends.
   std::string expected(ProfileValueLine(value));
   while (!expected.empty() && (expected.front() == ' ' || expected.front() == '\t')) expected.erase(0, 1);
-  while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\t' || expected.back() == '\r')) expected.pop_back();
+  while (!expected.empty() && (expected.back() == ' ' || expected.back() == '\t' || expected.back() == '\r'))
+    expected.pop_back();
   std::vector<char> buffer(after.size() + 2);
   DWORD copied = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer.data(),
                                           static_cast<DWORD>(buffer.size()), "zorvane.ini");
@@ -201,8 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::memset(&SaverSettings, 0, sizeof SaverSettings);
   LoadSettingsFromFile();
   for (const SettingsKey& k : SettingsKeys) {
-    if (k.Kind == SettingKind::Float && !std::isfinite(*static_cast<float*>(k.Field))) Fail("a float became infinite or NaN");
-    if (k.Kind == SettingKind::Path && std::strlen(static_cast<char*>(k.Field)) >= SettingsPathSize) Fail("a path is too long");
+    if (k.Kind == SettingKind::Float && !std::isfinite(*static_cast<float*>(k.Field)))
+      Fail("a float became infinite or NaN");
+    if (k.Kind == SettingKind::Path && std::strlen(static_cast<char*>(k.Field)) >= SettingsPathSize)
+      Fail("a path is too long");
   }
   RemoveScratch();
   return 0;

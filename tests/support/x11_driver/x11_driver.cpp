@@ -45,7 +45,9 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs, bool* quit
   return held;
 }
 
-void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
+void PumpFor(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
 
 std::vector<RecordedMessage>& Recorded() { return Recorder().Messages; }
 
@@ -119,8 +121,8 @@ void RawXClient::ExposeWindow(Window window) {
 }
 
 int RawXClient::TryGrabKeyboard() {
-  int result = XGrabKeyboard(m_pDisplay, DefaultRootWindow(m_pDisplay), True, GrabModeAsync, GrabModeAsync,
-                             CurrentTime);
+  int result =
+      XGrabKeyboard(m_pDisplay, DefaultRootWindow(m_pDisplay), True, GrabModeAsync, GrabModeAsync, CurrentTime);
   XSync(m_pDisplay, False);
   return result;
 }
@@ -145,8 +147,8 @@ unsigned RawXClient::RootPixel(int x, int y) {
 }
 
 long ScreenshotPixel(int x, int y) {
-  std::string command = "xwd -root -silent | convert xwd:- -crop 1x1+" + std::to_string(x) + "+" +
-                        std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+  std::string command = "xwd -root -silent | convert xwd:- -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                        " -depth 8 txt:- 2>/dev/null";
   std::string text = CommandOutput(command);
   // The pixel line ends in the colour as "#RRGGBB".
   size_t hash = text.rfind('#');
