@@ -10,7 +10,7 @@ FUZZ_SECONDS ?= 30
 WERROR ?= 0
 WERROR_ON_OFF = $(if $(filter-out 0,$(WERROR)),ON,OFF)
 
-.PHONY: setup configure build programs test run sanitize fuzz tidy bench package windows clean
+.PHONY: setup configure build programs test run sanitize fuzz tidy check-format bench package windows clean
 
 # The build's progress lines without make's "Entering directory" lines.
 QUIET_MAKE = -- --no-print-directory
@@ -71,6 +71,10 @@ fuzz: setup
 # clang-tidy's checks (.clang-tidy) over the project's sources.
 tidy: configure
 	@tools/run-clang-tidy.sh $(BUILD) $(JOBS)
+
+# Every C++ file in the house style of .clang-format (tools/check-format.sh).
+check-format: setup
+	@tools/check-format.sh
 
 # A Debian package of what `cmake --install` puts in place, then the Windows
 # packages that `make windows` builds.

@@ -13,6 +13,6 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 # The sources the compile database names, less what the build generated.
 sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
-  grep -E "^$source_dir/(scene|settings|framework|host|resources|platform|tests|bench)/" | sort -u |
+  grep -E "^$source_dir/(scene|settings|framework|host|resources|platform|hack|tests|bench)/" | sort -u |
   xargs -r -P "$jobs" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null ||
   { echo "clang-tidy: findings above (the checks: .clang-tidy)" >&2; exit 1; }

@@ -13,7 +13,7 @@ packages=(
   # running: Mesa's drivers and the dialog's font
   libgl1-mesa-dri fonts-dejavu-core
   # tests, sanitizers, fuzzers and benchmarks
-  clang libclang-rt-14-dev clang-tidy libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-tidy clang-format libgtest-dev libgmock-dev libbenchmark-dev
   libosmesa6-dev valgrind locales
   # X servers and tools the tests and `make run` drive and look with (Xorg
   # on the dummy driver for several monitors and a server that reports a
