@@ -6,24 +6,24 @@
 using VerifyScreenSavePwdProc = BOOL(WINAPI*)(HWND window);
 using ImmAssociateContextFn = HIMC(WINAPI*)(HWND window, HIMC context);
 
-struct SaverHostStateRecord {
-  HINSTANCE Instance;
-  BOOL IsWin95Family;
-  HWND SaverWindow;
-  BOOL IsPreview;
-  BOOL IsClosing;    // a close has been accepted; no more frames
-  BOOL IsVerifying;  // the password prompt is up
-  HMODULE PasswordLibrary;
-  VerifyScreenSavePwdProc VerifyPasswordProc;  // null while no password is in force
-  UINT AutoPlayMessage;                        // 0 when none is registered
-  HMODULE ImeLibrary;
-  ImmAssociateContextFn ImmAssociateContextProc;
-  HIMC SavedInputContext;
-  POINT ReferenceCursor;  // mouse movement is measured from here
-  DWORD LastVerifyTick;   // end of the last verification; NoVerifyTick before any
-};
-
 constexpr DWORD NoVerifyTick = 0xFFFFFFFFu;
+
+struct SaverHostStateRecord {
+  HINSTANCE Instance = nullptr;
+  BOOL IsWin95Family = FALSE;
+  HWND SaverWindow = nullptr;
+  BOOL IsPreview = FALSE;
+  BOOL IsClosing = FALSE;    // a close has been accepted; no more frames
+  BOOL IsVerifying = FALSE;  // the password prompt is up
+  HMODULE PasswordLibrary = nullptr;
+  VerifyScreenSavePwdProc VerifyPasswordProc = nullptr;  // null while no password is in force
+  UINT AutoPlayMessage = 0;                              // 0 when none is registered
+  HMODULE ImeLibrary = nullptr;
+  ImmAssociateContextFn ImmAssociateContextProc = nullptr;
+  HIMC SavedInputContext = nullptr;
+  POINT ReferenceCursor = {0, 0};       // mouse movement is measured from here
+  DWORD LastVerifyTick = NoVerifyTick;  // end of the last verification; NoVerifyTick before any
+};
 
 // The process-wide instance.
 extern SaverHostStateRecord SaverHostState;

@@ -14,10 +14,10 @@
 
 #include <chrono>
 
-// The host state as at program start, with the instance the start-up sets.
+// The host state as at program start (the record's own initial values), with
+// the instance the start-up sets.
 inline void ResetHostState() {
   SaverHostState = SaverHostStateRecord{};
-  SaverHostState.LastVerifyTick = NoVerifyTick;
   SaverHostState.Instance = GetModuleHandleA(nullptr);
 }
 
