@@ -77,7 +77,7 @@ bool FetchMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
   ReserveQueues();
   for (;;) {
     RunReadyWatches();
-    PumpDisplayEvents();
+    ActiveBackEnd().PumpEvents();
     if (TakeFrom(g_Queue.Posted, filter, filterMin, filterMax, remove, out)) return true;
     if (g_Queue.QuitPending && filter == nullptr && InRange(WM_QUIT, filterMin, filterMax)) {
       *out = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(g_Queue.QuitCode), 0);
@@ -99,7 +99,7 @@ bool FetchMessage(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool re
       return true;
     }
     if (!wait) return false;
-    WaitForEventsUntil(NextTimerDue());
+    ActiveBackEnd().WaitForEventsUntil(NextTimerDue());
   }
 }
 
@@ -131,11 +131,11 @@ void NoteKeyCharacter(LPARAM keyData, unsigned char character) {
 // Waits for the next message; FALSE when it is WM_QUIT.
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   if (msg == nullptr) return -1;
-  NoteMessageLoopEntered();
+  ActiveBackEnd().NoteMessageLoopEntered();
   FetchMessage(msg, window, filterMin, filterMax, true, true);
   // A paint draws a frame, and a frame may take seconds: the watch over long
   // frames reads the input meanwhile.
-  if (msg->message == WM_PAINT) NotePaintDispatched(msg->hwnd);
+  if (msg->message == WM_PAINT) ActiveBackEnd().NotePaintDispatched(msg->hwnd);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 

@@ -18,7 +18,6 @@
 #include "platform/posix/thread_cpus.h"
 #include "platform/win32/long_frame_close.h"
 #include "platform/win32/monotonic_clock.h"
-#include "platform/window_system/back_end.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"

@@ -1,9 +1,10 @@
 // The message loop's wait: poll on the X connection and the watched
 // descriptors until the next timer is due, never a sleep loop; and the X
 // events read as they come.
+#include "platform/x11/message_wait.h"
+
 #include "platform/posix/message_loop_watch.h"
 #include "platform/win32/monotonic_clock.h"
-#include "platform/window_system/back_end.h"
 #include "platform/x11/event_translation.h"
 #include "platform/x11/x11_connection.h"
 

@@ -2,7 +2,6 @@
 // whole screen.
 #include "platform/x11/native_window.h"
 
-#include "platform/window_system/back_end.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/x11_connection.h"
 

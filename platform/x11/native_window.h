@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+struct DeviceContext;
+
 struct NativeSurface {
   Drawable Target;  // the X window, or the root for the screen
   Visual* TargetVisual;
@@ -16,3 +18,6 @@ struct NativeWindow {
   Colormap OwnColormap;   // None when the window uses its parent's
   NativeSurface Surface;  // the window's device context draws on it
 };
+
+// The device context of the whole screen: the table's ScreenDc.
+DeviceContext* ScreenDc();

@@ -4,7 +4,6 @@
 // to do on a TrueColor visual).
 #include "platform/x11/painting.h"
 
-#include "platform/window_system/back_end.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"

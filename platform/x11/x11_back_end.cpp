@@ -1,0 +1,19 @@
+// The X11/GLX back end's table: what each operation of the core's table is
+// on X.
+#include "platform/x11/x11_back_end.h"
+
+#include "platform/x11/long_frame_watch.h"
+#include "platform/x11/message_wait.h"
+#include "platform/x11/native_window.h"
+
+const BackEnd& X11BackEnd() {
+  static constexpr BackEnd Table{
+      .Name = "x11",
+      .PumpEvents = PumpDisplayEvents,
+      .WaitForEventsUntil = WaitForEventsUntil,
+      .ScreenDc = ScreenDc,
+      .NoteMessageLoopEntered = NoteMessageLoopEntered,
+      .NotePaintDispatched = NotePaintDispatched,
+  };
+  return Table;
+}
