@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialog_widgets.h"
 #include "platform/module_resources/resource_table.h"
 #include "platform/posix/termination_signals.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
 
@@ -26,8 +27,8 @@ void OwnerOrigin(HWND owner, int& x, int& y) {
   owner = ContainingWindow(owner);
   Window child = None;
   X11TrapErrors();
-  const Bool ok =
-      XTranslateCoordinates(fl_display, IdFromHwnd(owner), RootWindow(fl_display, fl_screen), 0, 0, &x, &y, &child);
+  const Bool ok = XTranslateCoordinates(fl_display, XWindowOfHandle(owner), RootWindow(fl_display, fl_screen), 0, 0, &x,
+                                        &y, &child);
   if (X11ReleaseErrors() != Success || !ok) {
     x = 0;
     y = 0;
@@ -153,7 +154,7 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE, const DialogTemplate* dialogTemplate,
   // the initialisation still fills the controls before they are seen.
   dialog.Window->show();
   const Window xid = fl_xid(dialog.Window.get());
-  dialog.Handle = HwndFromId(static_cast<std::uint32_t>(xid));
+  dialog.Handle = HandleOfXWindow(xid);
   for (const auto& control : dialog.Controls) control->Dialog = dialog.Handle;
   MarkTransientFor(xid, owner);
   SetX11WindowIcon(xid, DialogIconResource(*dialogTemplate));

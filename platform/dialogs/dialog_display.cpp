@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/dialog_registry.h"
 #include "platform/dialogs/fltk_preferences.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <FL/Fl.H>
@@ -63,6 +64,6 @@ DialogFont MeasureDialogFont(int points) {
 void MarkTransientFor(Window window, HWND owner) {
   if (owner == nullptr) return;
   X11TrapErrors();
-  XSetTransientForHint(fl_display, window, IdFromHwnd(ContainingWindow(owner)));
+  XSetTransientForHint(fl_display, window, XWindowOfHandle(ContainingWindow(owner)));
   X11ReleaseErrors();
 }

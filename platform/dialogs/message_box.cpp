@@ -4,6 +4,7 @@
 #include "platform/dialogs/dialog_registry.h"
 #include "platform/dialogs/key_release.h"
 #include "platform/win32/win32.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <FL/Fl.H>
@@ -83,8 +84,8 @@ void OwnerRectangle(HWND owner, int& x, int& y, int& w, int& h) {
   int rx = 0, ry = 0;
   unsigned int rw = 0, rh = 0, border = 0, depth = 0;
   X11TrapErrors();
-  const bool ok = XGetGeometry(fl_display, IdFromHwnd(owner), &root, &rx, &ry, &rw, &rh, &border, &depth) &&
-                  XTranslateCoordinates(fl_display, IdFromHwnd(owner), root, 0, 0, &rx, &ry, &child);
+  const bool ok = XGetGeometry(fl_display, XWindowOfHandle(owner), &root, &rx, &ry, &rw, &rh, &border, &depth) &&
+                  XTranslateCoordinates(fl_display, XWindowOfHandle(owner), root, 0, 0, &rx, &ry, &child);
   if (X11ReleaseErrors() == Success && ok) {
     x = rx;
     y = ry;

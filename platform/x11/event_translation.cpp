@@ -7,6 +7,7 @@
 #include "platform/window_system/window_table.h"
 #include "platform/x11/display_refresh.h"
 #include "platform/x11/glx_context.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_size.h"
 #include "platform/x11/windows.h"
@@ -30,7 +31,7 @@ TranslationState g_Translation;
 
 // The record of an event's window when it may take input.
 WindowRecord* InputWindow(Window id) {
-  WindowRecord* record = FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(id)));
+  WindowRecord* record = FindWindowRecord(HandleOfXWindow(id));
   if (record == nullptr || record->Destroying || !record->Enabled) return nullptr;
   return record;
 }
@@ -121,7 +122,7 @@ bool FocusIsOurs() {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(X11Display(), &focus, &revert);
-  return FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(focus))) != nullptr;
+  return FindWindowRecord(HandleOfXWindow(focus)) != nullptr;
 }
 
 // Sends WM_ACTIVATEAPP to each of our top-level windows.
@@ -143,7 +144,7 @@ void SendActivateApp(bool active) {
 // activation.
 void TranslateFocus(XFocusChangeEvent& focus) {
   if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyPointer) return;
-  if (FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(focus.window))) == nullptr) return;
+  if (FindWindowRecord(HandleOfXWindow(focus.window)) == nullptr) return;
   if (focus.type == FocusIn) {
     if (g_Translation.AppActive) return;
     g_Translation.AppActive = true;
@@ -178,7 +179,7 @@ void HandleXEvent(XEvent& event) {
     default:
       break;
   }
-  WindowRecord* record = FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(event.xany.window)));
+  WindowRecord* record = FindWindowRecord(HandleOfXWindow(event.xany.window));
   switch (event.type) {
     case Expose:
       if (record != nullptr) record->NeedsPaint = record->NeedsErase = true;
@@ -187,7 +188,7 @@ void HandleXEvent(XEvent& event) {
       HandleConfigureNotify(event.xconfigure);
       return;
     case DestroyNotify:
-      DestroyWindowRecord(HwndFromId(static_cast<std::uint32_t>(event.xdestroywindow.window)), true);
+      DestroyWindowRecord(HandleOfXWindow(event.xdestroywindow.window), true);
       return;
     case ClientMessage:
       if (record != nullptr && event.xclient.message_type == X11AtomsOf().WmProtocols &&

@@ -96,7 +96,7 @@ BOOL GetCursorPos(LPPOINT point) {
 BOOL SetForegroundWindow(HWND window) {
   Display* display = X11Display();
   if (display == nullptr || window == nullptr || IsNonXHandle(window)) return FALSE;
-  Window id = IdFromHwnd(window);
+  Window id = XWindowOfHandle(window);
   X11TrapErrors();
   XRaiseWindow(display, id);
   XSetInputFocus(display, id, RevertToParent, CurrentTime);
@@ -111,5 +111,5 @@ HWND GetForegroundWindow() {
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
   if (focus == None || focus == PointerRoot || focus == X11Root()) return nullptr;
-  return HwndFromId(static_cast<std::uint32_t>(focus));
+  return HandleOfXWindow(focus);
 }

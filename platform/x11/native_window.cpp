@@ -27,3 +27,7 @@ DeviceContext* ScreenDc() {
   }
   return screen.Target == None ? nullptr : &g_Screen.Dc;
 }
+
+// A handle is the X window id.
+Window XWindowOfHandle(HWND window) { return IdFromHwnd(window); }
+HWND HandleOfXWindow(Window id) { return HwndFromId(static_cast<std::uint32_t>(id)); }

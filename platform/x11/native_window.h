@@ -2,6 +2,8 @@
 // our windows, and what a device context draws on.
 #pragma once
 
+#include "platform/win32/win32.h"
+
 #include <X11/Xlib.h>
 
 struct DeviceContext;
@@ -21,3 +23,9 @@ struct NativeWindow {
 
 // The device context of the whole screen: the table's ScreenDc.
 DeviceContext* ScreenDc();
+
+// The X window that a handle stands for (one of ours, a dialog's or another
+// program's), and the handle of an X window: the one place a handle and an
+// X id meet.
+Window XWindowOfHandle(HWND window);
+HWND HandleOfXWindow(Window id);

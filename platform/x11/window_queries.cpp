@@ -6,6 +6,7 @@
 #include "platform/win32/text_buffer.h"
 #include "platform/win32/window_router.h"
 #include "platform/window_system/window_table.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>
@@ -16,7 +17,7 @@ namespace {
 bool ReadForeignAttributes(HWND window, XWindowAttributes* attributes) {
   if (window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return false;
   X11TrapErrors();
-  Status status = XGetWindowAttributes(X11Display(), IdFromHwnd(window), attributes);
+  Status status = XGetWindowAttributes(X11Display(), XWindowOfHandle(window), attributes);
   return X11ReleaseErrors() == Success && status != 0;
 }
 
@@ -72,7 +73,7 @@ BOOL ClientToScreen(HWND window, LPPOINT point) {
   Window child = None;
   X11TrapErrors();
   const Bool found =
-      XTranslateCoordinates(X11Display(), IdFromHwnd(window), X11Root(), point->x, point->y, &x, &y, &child);
+      XTranslateCoordinates(X11Display(), XWindowOfHandle(window), X11Root(), point->x, point->y, &x, &y, &child);
   if (X11ReleaseErrors() != Success || !found) return FALSE;
   *point = POINT{x, y};
   return TRUE;
@@ -87,11 +88,11 @@ HWND GetParent(HWND window) {
   Window* children = nullptr;
   unsigned count = 0;
   X11TrapErrors();
-  Status status = XQueryTree(X11Display(), IdFromHwnd(window), &root, &parent, &children, &count);
+  Status status = XQueryTree(X11Display(), XWindowOfHandle(window), &root, &parent, &children, &count);
   bool failed = X11ReleaseErrors() != Success || status == 0;
   if (children != nullptr) XFree(children);
   if (failed || parent == root) return nullptr;
-  return HwndFromId(static_cast<std::uint32_t>(parent));
+  return HandleOfXWindow(parent);
 }
 
 // Whether a handle names a window: ours, a dialog's, or one the server knows.
@@ -115,14 +116,14 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
   // Topmost first, as the platform searches.
   for (unsigned i = count; i-- > 0 && found == nullptr;) {
     if (WindowMatches(display, topLevel[i], className, windowName)) {
-      found = HwndFromId(static_cast<std::uint32_t>(topLevel[i]));
+      found = HandleOfXWindow(topLevel[i]);
       break;
     }
     unsigned innerCount = 0;
     Window* inner = ChildrenOf(display, topLevel[i], &innerCount);
     for (unsigned j = innerCount; j-- > 0;) {
       if (WindowMatches(display, inner[j], className, windowName)) {
-        found = HwndFromId(static_cast<std::uint32_t>(inner[j]));
+        found = HandleOfXWindow(inner[j]);
         break;
       }
     }
@@ -168,7 +169,7 @@ int GetWindowTextA(HWND window, LPSTR buffer, int maxCount) {
   if (window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return 0;
   char* name = nullptr;
   X11TrapErrors();
-  Status status = XFetchName(X11Display(), IdFromHwnd(window), &name);
+  Status status = XFetchName(X11Display(), XWindowOfHandle(window), &name);
   bool failed = X11ReleaseErrors() != Success || status == 0 || name == nullptr;
   const int length = failed ? 0 : static_cast<int>(CopyTextToBuffer(name, buffer, static_cast<std::size_t>(maxCount)));
   if (name != nullptr) XFree(name);

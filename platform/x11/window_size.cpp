@@ -7,6 +7,7 @@
 #include "platform/x11/window_size.h"
 
 #include "platform/window_system/window_table.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <vector>
@@ -48,7 +49,7 @@ void ResizeFollowers(Window parent, int width, int height) {
     if (entry.Parent != parent || (entry.Width == width && entry.Height == height)) continue;
     entry.Width = width;
     entry.Height = height;
-    XResizeWindow(display, IdFromHwnd(entry.Child), static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XResizeWindow(display, XWindowOfHandle(entry.Child), static_cast<unsigned>(width), static_cast<unsigned>(height));
     asked = true;
   }
   if (asked) XSync(display, False);
@@ -82,7 +83,7 @@ void FollowParentSize(HWND child, Window parent, int width, int height) {
 // parent's substructure reports a second time.
 void HandleConfigureNotify(const XConfigureEvent& event) {
   if (event.event != event.window) return;
-  if (WindowRecord* record = FindWindowRecord(HwndFromId(static_cast<std::uint32_t>(event.window)))) {
+  if (WindowRecord* record = FindWindowRecord(HandleOfXWindow(event.window))) {
     NoteReportedSize(record, event.width, event.height);
     return;
   }

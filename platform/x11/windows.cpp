@@ -66,7 +66,7 @@ void StoreIdentity(Window id, const char* className, const std::string& title, b
 bool ServerKnowsWindow(HWND window) {
   XWindowAttributes attributes;
   X11TrapErrors();
-  Status status = XGetWindowAttributes(X11Display(), IdFromHwnd(window), &attributes);
+  Status status = XGetWindowAttributes(X11Display(), XWindowOfHandle(window), &attributes);
   return X11ReleaseErrors() == Success && status != 0;
 }
 
@@ -110,7 +110,7 @@ bool FindPlaceForWindow(HWND parent, bool child, Window& parentId, bool& parentI
   if (parentRecord != nullptr && parentRecord->Destroying) return false;
   parentIsOurs = parentRecord != nullptr;
   if (!parentIsOurs && !ServerKnowsWindow(parent)) return false;
-  if (child) parentId = IdFromHwnd(parent);
+  if (child) parentId = XWindowOfHandle(parent);
   return true;
 }
 
@@ -190,7 +190,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   const Window id = CreateXWindow(parentId, x, y, width, height, fullScreen, visual, colormap);
   if (id == None) return nullptr;
 
-  HWND window = HwndFromId(static_cast<std::uint32_t>(id));
+  HWND window = HandleOfXWindow(id);
   auto record = std::make_unique<WindowRecord>();
   record->Handle = window;
   record->Proc = windowClass->Class.lpfnWndProc;
