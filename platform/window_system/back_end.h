@@ -10,6 +10,8 @@
 #include <cstdint>
 
 struct DeviceContext;
+struct NativeGlContext;
+struct NativeSurface;
 
 struct BackEnd {
   const char* Name;
@@ -31,6 +33,33 @@ struct BackEnd {
   // The device context that stands for the whole screen, set up on first
   // use; null without a display.
   DeviceContext* (*ScreenDc)();
+  // How many GL configurations (pixel formats, numbered from 1) the screen
+  // offers; they are read on the first call.
+  int (*GlConfigCount)();
+  // The configuration closest to the descriptor that the surface can take:
+  // at least the colour, alpha, depth and stencil bits asked for, a double
+  // buffer when asked for, the smallest surplus; 0 when none fits.
+  int (*ChooseGlConfig)(const NativeSurface& surface, const PIXELFORMATDESCRIPTOR& descriptor);
+  // Whether the surface can take configuration `format` (1 to the count).
+  bool (*GlConfigFits)(const NativeSurface& surface, int format);
+  // A new rendering context of configuration `format`, owned by the caller;
+  // null when none can be made.
+  NativeGlContext* (*CreateGlContext)(int format);
+  // Makes the context current on the surface; both null: none current.
+  // False when that fails or there is no display.
+  bool (*MakeGlCurrent)(const NativeSurface* surface, NativeGlContext* context);
+  // Asks that the current context's swaps on the surface come one per
+  // refresh of the display where the driver can do that.
+  void (*SwapEachRefresh)(const NativeSurface& surface);
+  // Waits until the current context's drawing is done and shows the
+  // surface's back buffer; false, and nothing shown, when the frame was
+  // abandoned for a close meanwhile.
+  bool (*SwapGlBuffers)(const NativeSurface& surface);
+  // The refresh period, in nanoseconds, of the monitor the surface shows
+  // on (a default where the display tells none). From the first call on,
+  // a change to the monitors or their modes makes the back end call
+  // RereadSwapPeriods.
+  std::int64_t (*RefreshPeriodNs)(const NativeSurface& surface);
 
   // The watch over long frames.
 

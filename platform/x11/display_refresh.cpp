@@ -1,6 +1,7 @@
 // Refresh rates from RandR: the CRTC a window is on and its current mode.
 #include "platform/x11/display_refresh.h"
 
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/extensions/Xrandr.h>
@@ -116,6 +117,12 @@ std::int64_t RefreshPeriodNsOfWindow(Window window) {
     return DefaultRefreshPeriodNs;
   }
   return static_cast<std::int64_t>(std::llround(1e9 / rate));
+}
+
+std::int64_t RefreshPeriodNsOfSurface(const NativeSurface& surface) {
+  const std::int64_t period = RefreshPeriodNsOfWindow(surface.Target);
+  WatchDisplayChanges();
+  return period;
 }
 
 void WatchDisplayChanges() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+struct NativeSurface;
+
 // The period assumed where the server reports no rate (Xvfb reports 0):
 // 60 Hz.
 constexpr std::int64_t DefaultRefreshPeriodNs = 16666667;
@@ -19,6 +21,10 @@ double ModeRefreshRateHz(unsigned long dotClock, unsigned hTotal, unsigned vTota
 // DefaultRefreshPeriodNs when the server has no RandR 1.3, the window is
 // on no lit monitor, or the mode gives no plausible rate.
 std::int64_t RefreshPeriodNsOfWindow(Window window);
+
+// The table's RefreshPeriodNs: that of the surface's window, and from then
+// on the display's changes are watched.
+std::int64_t RefreshPeriodNsOfSurface(const NativeSurface& surface);
 
 // Asks the server to tell of changes to its monitors and modes (once per
 // connection); each such event then answers true in IsDisplayChangeEvent.

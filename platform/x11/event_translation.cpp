@@ -3,10 +3,10 @@
 // the program's windows is sent as WM_ACTIVATEAPP.
 #include "platform/x11/event_translation.h"
 
+#include "platform/window_system/gl_contexts.h"
 #include "platform/window_system/message_queue.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/display_refresh.h"
-#include "platform/x11/glx_context.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_size.h"

@@ -1,4 +1,4 @@
-// WGL on GLX: pixel formats are the screen's GLX configurations (numbered
+// GL on GLX: pixel formats are the screen's GLX configurations (numbered
 // from 1 in the server's order), a rendering context is a GLX context, the
 // buffer swap is glXSwapBuffers. Where the driver offers swap control the
 // interval is 1, so a real display draws at its refresh rate; where the swap
@@ -6,10 +6,7 @@
 // once the frame is presented (window_system/frame_presentation).
 #include "platform/x11/glx_context.h"
 
-#include "platform/win32/monotonic_clock.h"
-#include "platform/win32/test_hooks.h"
-#include "platform/window_system/frame_presentation.h"
-#include "platform/x11/display_refresh.h"
+#include "platform/window_system/gl_contexts.h"
 #include "platform/x11/drawing_wait.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
@@ -18,16 +15,16 @@
 
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <vector>
+
+struct NativeGlContext {
+  GLXContext Context;
+};
+
+// A context is never destroyed while the program runs; only its record
+// goes at exit.
+void NativeGlContextDeleter::operator()(NativeGlContext* native) const { delete native; }
 
 namespace {
-
-struct GlContextRecord {
-  GLXContext Context;
-  int PixelFormat;
-  bool SwapIntervalSet;
-};
 
 struct GlState {
   bool ConfigsRead = false;
@@ -35,9 +32,6 @@ struct GlState {
   int ConfigCount = 0;
   bool VisualChosen = false;
   GlWindowVisual Chosen{nullptr, 0};
-  std::vector<std::unique_ptr<GlContextRecord>> Contexts;
-  DeviceContext* CurrentDc = nullptr;
-  bool FailContexts = false;
 };
 
 GlState g_Gl;
@@ -64,19 +58,6 @@ int ConfigValue(GLXFBConfig config, int attribute) {
   return value;
 }
 
-// The window context of an HDC, or null (the screen has no pixel format).
-DeviceContext* WindowDc(HDC dc) {
-  WindowRecord* record = FindRecordOfDc(dc);
-  return record ? &record->Dc : nullptr;
-}
-
-GlContextRecord* FindContext(HGLRC context) {
-  for (auto& record : g_Gl.Contexts) {
-    if (reinterpret_cast<HGLRC>(record.get()) == context) return record.get();
-  }
-  return nullptr;
-}
-
 // True when the space-separated extension list names the extension.
 bool HasExtension(const char* list, const char* name) {
   size_t length = std::strlen(name);
@@ -88,28 +69,8 @@ bool HasExtension(const char* list, const char* name) {
   return false;
 }
 
-// Asks for one swap per display refresh where the driver can do that.
-void SetSwapIntervalOne(Drawable drawable) {
-  Display* display = X11Display();
-  const char* extensions = glXQueryExtensionsString(display, X11Screen());
-  X11TrapErrors();
-  if (HasExtension(extensions, "GLX_EXT_swap_control")) {
-    using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
-    auto setInterval =
-        reinterpret_cast<SwapIntervalExt>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
-    if (setInterval != nullptr) setInterval(display, drawable, 1);
-  } else if (HasExtension(extensions, "GLX_MESA_swap_control")) {
-    using SwapIntervalMesa = int (*)(unsigned);
-    auto setInterval = reinterpret_cast<SwapIntervalMesa>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
-    if (setInterval != nullptr) setInterval(1);
-  }
-  X11ReleaseErrors();
-}
-
 }  // namespace
 
-// The GL-capable visual every window is created with.
 GlWindowVisual ChooseGlWindowVisual() {
   if (g_Gl.VisualChosen) return g_Gl.Chosen;
   g_Gl.VisualChosen = true;
@@ -157,29 +118,22 @@ GlWindowVisual ChooseGlWindowVisual() {
   return g_Gl.Chosen;
 }
 
-// Releases a rendering context that is current on a context going away.
-void ForgetDcForGl(DeviceContext* dc) {
-  if (g_Gl.CurrentDc != dc) return;
-  glXMakeCurrent(X11Display(), None, nullptr);
-  g_Gl.CurrentDc = nullptr;
+int GlConfigCount() {
+  ReadConfigs();
+  return g_Gl.ConfigCount;
 }
 
-// The closest configuration for the descriptor that fits the window's
-// visual: at least the asked-for colour, alpha, depth and stencil bits, a
-// double buffer when asked for, the smallest surplus; 0 when none fits.
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
-  DeviceContext* context = WindowDc(dc);
-  if (context == nullptr || descriptor == nullptr) return 0;
+int ChooseGlConfig(const NativeSurface& surface, const PIXELFORMATDESCRIPTOR& descriptor) {
   ReadConfigs();
-  VisualID wanted = XVisualIDFromVisual(context->Native->TargetVisual);
-  const bool wantDouble = (descriptor->dwFlags & PFD_DOUBLEBUFFER) != 0;
+  VisualID wanted = XVisualIDFromVisual(surface.TargetVisual);
+  const bool wantDouble = (descriptor.dwFlags & PFD_DOUBLEBUFFER) != 0;
   int best = 0;
   long bestSurplus = std::numeric_limits<long>::max();
   for (int i = 0; i < g_Gl.ConfigCount; ++i) {
     GLXFBConfig config = g_Gl.Configs[i];
     if (static_cast<VisualID>(ConfigValue(config, GLX_VISUAL_ID)) != wanted) continue;
-    if (descriptor->iPixelType == PFD_TYPE_RGBA && !(ConfigValue(config, GLX_RENDER_TYPE) & GLX_RGBA_BIT)) continue;
-    if ((descriptor->dwFlags & PFD_DRAW_TO_WINDOW) && !(ConfigValue(config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT))
+    if (descriptor.iPixelType == PFD_TYPE_RGBA && !(ConfigValue(config, GLX_RENDER_TYPE) & GLX_RGBA_BIT)) continue;
+    if ((descriptor.dwFlags & PFD_DRAW_TO_WINDOW) && !(ConfigValue(config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT))
       continue;
     const bool isDouble = ConfigValue(config, GLX_DOUBLEBUFFER) != 0;
     if (wantDouble && !isDouble) continue;
@@ -188,12 +142,12 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
     int alpha = ConfigValue(config, GLX_ALPHA_SIZE);
     int depth = ConfigValue(config, GLX_DEPTH_SIZE);
     int stencil = ConfigValue(config, GLX_STENCIL_SIZE);
-    if (colour < descriptor->cColorBits || alpha < descriptor->cAlphaBits || depth < descriptor->cDepthBits ||
-        stencil < descriptor->cStencilBits) {
+    if (colour < descriptor.cColorBits || alpha < descriptor.cAlphaBits || depth < descriptor.cDepthBits ||
+        stencil < descriptor.cStencilBits) {
       continue;
     }
-    long surplus = (colour - descriptor->cColorBits) + (alpha - descriptor->cAlphaBits) +
-                   (depth - descriptor->cDepthBits) + (stencil - descriptor->cStencilBits);
+    long surplus = (colour - descriptor.cColorBits) + (alpha - descriptor.cAlphaBits) +
+                   (depth - descriptor.cDepthBits) + (stencil - descriptor.cStencilBits);
     surplus += ConfigValue(config, GLX_ACCUM_RED_SIZE) + ConfigValue(config, GLX_AUX_BUFFERS);
     if (isDouble != wantDouble) surplus += 64;
     if (ConfigValue(config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG) surplus += 1024;
@@ -205,25 +159,15 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
   return best;
 }
 
-// Applies a pixel format to a window once; FALSE when it does not fit the
-// window's visual or another format is set already.
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR*) {
-  DeviceContext* context = WindowDc(dc);
-  ReadConfigs();
-  if (context == nullptr || format < 1 || format > g_Gl.ConfigCount) return FALSE;
-  if (context->PixelFormat != 0) return context->PixelFormat == format ? TRUE : FALSE;
-  VisualID wanted = XVisualIDFromVisual(context->Native->TargetVisual);
-  if (static_cast<VisualID>(ConfigValue(g_Gl.Configs[format - 1], GLX_VISUAL_ID)) != wanted) return FALSE;
-  context->PixelFormat = format;
-  return TRUE;
+bool GlConfigFits(const NativeSurface& surface, int format) {
+  VisualID wanted = XVisualIDFromVisual(surface.TargetVisual);
+  return static_cast<VisualID>(ConfigValue(g_Gl.Configs[format - 1], GLX_VISUAL_ID)) == wanted;
 }
 
-// A GLX context for the window's pixel format, direct where possible.
-HGLRC wglCreateContext(HDC dc) {
-  DeviceContext* context = WindowDc(dc);
-  if (context == nullptr || context->PixelFormat == 0 || g_Gl.FailContexts) return nullptr;
+// Direct where possible.
+NativeGlContext* CreateGlContext(int format) {
   Display* display = X11Display();
-  GLXFBConfig config = g_Gl.Configs[context->PixelFormat - 1];
+  GLXFBConfig config = g_Gl.Configs[format - 1];
   X11TrapErrors();
   GLXContext created = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
   if (created == nullptr) created = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, False);
@@ -231,60 +175,43 @@ HGLRC wglCreateContext(HDC dc) {
     glXDestroyContext(display, created);
     created = nullptr;
   }
-  if (created == nullptr) return nullptr;
-  g_Gl.Contexts.push_back(std::make_unique<GlContextRecord>(GlContextRecord{created, context->PixelFormat, false}));
-  return reinterpret_cast<HGLRC>(g_Gl.Contexts.back().get());
+  return created == nullptr ? nullptr : new NativeGlContext{created};
 }
 
-// Makes the context current on the window (null context: none current).
-BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+bool MakeGlCurrent(const NativeSurface* surface, NativeGlContext* context) {
   Display* display = X11Display();
-  if (display == nullptr) return FALSE;
+  if (display == nullptr) return false;
   if (context == nullptr) {
     glXMakeCurrent(display, None, nullptr);
-    g_Gl.CurrentDc = nullptr;
-    return TRUE;
+    return true;
   }
-  DeviceContext* target = WindowDc(dc);
-  GlContextRecord* record = FindContext(context);
-  if (target == nullptr || record == nullptr || target->PixelFormat != record->PixelFormat) return FALSE;
   X11TrapErrors();
-  Bool made = glXMakeCurrent(display, target->Native->Target, record->Context);
-  if (X11ReleaseErrors() != Success || !made) return FALSE;
-  g_Gl.CurrentDc = target;
-  if (target->Frames.Pacing.PeriodNs == 0) {
-    target->Frames.Pacing.PeriodNs = RefreshPeriodNsOfWindow(target->Native->Target);
-    WatchDisplayChanges();
-  }
-  if (!record->SwapIntervalSet) {
-    record->SwapIntervalSet = true;
-    SetSwapIntervalOne(target->Native->Target);
-  }
-  return TRUE;
+  Bool made = glXMakeCurrent(display, surface->Target, context->Context);
+  return X11ReleaseErrors() == Success && made;
 }
 
-// The device context the current rendering context draws on.
-HDC wglGetCurrentDC() { return reinterpret_cast<HDC>(g_Gl.CurrentDc); }
-
-// The refresh periods of the windows that draw with GL, read again after
-// the server's monitors or modes changed.
-void RereadSwapPeriods() {
-  for (auto& record : WindowRecords()) {
-    SwapPacing& pacing = record->Dc.Frames.Pacing;
-    if (pacing.PeriodNs != 0) pacing.PeriodNs = RefreshPeriodNsOfWindow(record->Dc.Native->Target);
+void SwapEachRefresh(const NativeSurface& surface) {
+  const Drawable drawable = surface.Target;
+  Display* display = X11Display();
+  const char* extensions = glXQueryExtensionsString(display, X11Screen());
+  X11TrapErrors();
+  if (HasExtension(extensions, "GLX_EXT_swap_control")) {
+    using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+    auto setInterval =
+        reinterpret_cast<SwapIntervalExt>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
+    if (setInterval != nullptr) setInterval(display, drawable, 1);
+  } else if (HasExtension(extensions, "GLX_MESA_swap_control")) {
+    using SwapIntervalMesa = int (*)(unsigned);
+    auto setInterval = reinterpret_cast<SwapIntervalMesa>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
+    if (setInterval != nullptr) setInterval(1);
   }
+  X11ReleaseErrors();
 }
 
-// Shows the back buffer of a window; the core then paces the window's
-// frames.
-BOOL SwapBuffers(HDC dc) {
-  DeviceContext* context = WindowDc(dc);
-  if (context == nullptr || context->PixelFormat == 0) return FALSE;
+bool SwapGlBuffers(const NativeSurface& surface) {
   // A frame abandoned for a close is not shown, nor waited for.
-  if (!WaitForDrawingUnlessAbandoned()) return FALSE;
-  glXSwapBuffers(X11Display(), context->Native->Target);
-  FramePresented(context->Window, context->Frames, MonotonicNanoseconds());
-  return TRUE;
+  if (!WaitForDrawingUnlessAbandoned()) return false;
+  glXSwapBuffers(X11Display(), surface.Target);
+  return true;
 }
-
-void TestHookFailGlContext(bool fail) { g_Gl.FailContexts = fail; }

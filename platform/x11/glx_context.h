@@ -1,9 +1,12 @@
-// What the window code needs from the GLX side.
+// What the window code and the back end's table need from the GLX side.
 #pragma once
 
-#include "platform/window_system/window_table.h"
+#include "platform/win32/win32.h"
 
 #include <X11/Xlib.h>
+
+struct NativeGlContext;
+struct NativeSurface;
 
 struct GlWindowVisual {
   Visual* WindowVisual;
@@ -16,10 +19,12 @@ struct GlWindowVisual {
 // offers none; pixel formats then find nothing.
 GlWindowVisual ChooseGlWindowVisual();
 
-// Called when a window's device context goes away: a rendering context
-// current on it is released.
-void ForgetDcForGl(DeviceContext* dc);
-
-// Reads the refresh period of every window that draws with GL again (the
-// server's monitors or modes changed).
-void RereadSwapPeriods();
+// The table's GL entries on GLX (window_system/back_end.h says what each
+// does).
+int GlConfigCount();
+int ChooseGlConfig(const NativeSurface& surface, const PIXELFORMATDESCRIPTOR& descriptor);
+bool GlConfigFits(const NativeSurface& surface, int format);
+NativeGlContext* CreateGlContext(int format);
+bool MakeGlCurrent(const NativeSurface* surface, NativeGlContext* context);
+void SwapEachRefresh(const NativeSurface& surface);
+bool SwapGlBuffers(const NativeSurface& surface);

@@ -6,6 +6,7 @@
 #include "platform/module_resources/icon_handles.h"
 #include "platform/win32/text_buffer.h"
 #include "platform/win32/window_router.h"
+#include "platform/window_system/gl_contexts.h"
 #include "platform/window_system/timers.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/fullscreen_input.h"

@@ -2,6 +2,8 @@
 // on X.
 #include "platform/x11/x11_back_end.h"
 
+#include "platform/x11/display_refresh.h"
+#include "platform/x11/glx_context.h"
 #include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
 #include "platform/x11/native_window.h"
@@ -12,6 +14,14 @@ const BackEnd& X11BackEnd() {
       .PumpEvents = PumpDisplayEvents,
       .WaitForEventsUntil = WaitForEventsUntil,
       .ScreenDc = ScreenDc,
+      .GlConfigCount = GlConfigCount,
+      .ChooseGlConfig = ChooseGlConfig,
+      .GlConfigFits = GlConfigFits,
+      .CreateGlContext = CreateGlContext,
+      .MakeGlCurrent = MakeGlCurrent,
+      .SwapEachRefresh = SwapEachRefresh,
+      .SwapGlBuffers = SwapGlBuffers,
+      .RefreshPeriodNs = RefreshPeriodNsOfSurface,
       .NoteMessageLoopEntered = NoteMessageLoopEntered,
       .NotePaintDispatched = NotePaintDispatched,
   };
