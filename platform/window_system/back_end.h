@@ -33,6 +33,12 @@ struct BackEnd {
   // The device context that stands for the whole screen, set up on first
   // use; null without a display.
   DeviceContext* (*ScreenDc)();
+  // The rectangle of the whole screen, left and top 0.
+  RECT (*ScreenRectangle)();
+  // Fills the rectangle of the surface with one colour, in the nearest the
+  // surface can show; what it needs for fills is set up on the first, an
+  // empty one included.
+  void (*FillNativeRect)(NativeSurface& surface, const RECT& rect, COLORREF colour);
   // How many GL configurations (pixel formats, numbered from 1) the screen
   // offers; they are read on the first call.
   int (*GlConfigCount)();

@@ -7,6 +7,7 @@
 #include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
 #include "platform/x11/native_window.h"
+#include "platform/x11/painting.h"
 
 const BackEnd& X11BackEnd() {
   static constexpr BackEnd Table{
@@ -14,6 +15,8 @@ const BackEnd& X11BackEnd() {
       .PumpEvents = PumpDisplayEvents,
       .WaitForEventsUntil = WaitForEventsUntil,
       .ScreenDc = ScreenDc,
+      .ScreenRectangle = ScreenRectangle,
+      .FillNativeRect = FillNativeRect,
       .GlConfigCount = GlConfigCount,
       .ChooseGlConfig = ChooseGlConfig,
       .GlConfigFits = GlConfigFits,
