@@ -415,7 +415,7 @@ HWND WindowFromDC(HDC dc);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC dc);
 
-// Display monitors (platform/x11/monitors.cpp). On X they are the server's
+// Display monitors (platform/window_system/monitors.cpp). On X they are the server's
 // RandR monitors, else its Xinerama heads, else one monitor the size of the
 // screen; exactly one of them is primary. A monitor handle stands for the
 // monitor as the last enumeration found it. Only a null device context is

@@ -8,8 +8,10 @@
 #include "platform/win32/win32.h"
 
 #include <cstdint>
+#include <vector>
 
 struct DeviceContext;
+struct MonitorRecord;
 struct NativeGlContext;
 struct NativeSurface;
 
@@ -39,6 +41,11 @@ struct BackEnd {
   // surface can show; what it needs for fills is set up on the first, an
   // empty one included.
   void (*FillNativeRect)(NativeSurface& surface, const RECT& rect, COLORREF colour);
+  // Appends the display's monitors, in its order, each marked primary as
+  // the display marks it (the core makes the first primary where none is);
+  // one the size of the screen where the display names none. False, and
+  // nothing appended, without a display.
+  bool (*ReadMonitors)(std::vector<MonitorRecord>& found);
   // How many GL configurations (pixel formats, numbered from 1) the screen
   // offers; they are read on the first call.
   int (*GlConfigCount)();

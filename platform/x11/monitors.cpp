@@ -1,32 +1,15 @@
 // Display monitors as the X server reports them: RandR 1.5 monitors, else
-// Xinerama heads, else one monitor the size of the screen. Exactly one is
-// primary: the one RandR marks, else the first. X knows no work area apart
-// from the monitor (panels are the desktop's business), so a monitor's work
-// area is the monitor itself.
+// Xinerama heads, else one monitor the size of the screen.
+#include "platform/x11/monitors.h"
+
+#include "platform/window_system/monitors.h"
 #include "platform/x11/painting.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
-
 namespace {
-
-struct MonitorRecord {
-  RECT Area;
-  bool Primary;
-};
-
-// The monitors the last enumeration found; a monitor handle is its place
-// in this list plus one.
-struct MonitorList {
-  std::vector<MonitorRecord> Found;
-};
-
-MonitorList g_Monitors;
 
 RECT RectangleAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
 
@@ -63,56 +46,12 @@ bool ReadXineramaHeads(Display* display, std::vector<MonitorRecord>& found) {
   return !found.empty();
 }
 
-// Reads the monitors afresh: the first source that names any, with one of
-// them primary.
-void ReadMonitors() {
-  std::vector<MonitorRecord>& found = g_Monitors.Found;
-  found.clear();
-  Display* display = X11Display();
-  if (display == nullptr) return;
-  if (!ReadRandrMonitors(display, found) && !ReadXineramaHeads(display, found)) {
-    found.push_back({ScreenRectangle(), true});
-    return;
-  }
-  for (const MonitorRecord& monitor : found) {
-    if (monitor.Primary) return;
-  }
-  found.front().Primary = true;
-}
-
-// The overlap of two rectangles; false when they do not overlap.
-bool Intersect(const RECT& a, const RECT& b, RECT& overlap) {
-  overlap =
-      RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  return overlap.left < overlap.right && overlap.top < overlap.bottom;
-}
-
 }  // namespace
 
-// Calls `proc` for each monitor (for each that meets `clip`, with the part
-// of it inside `clip`) until it answers FALSE. A device context other than
-// null is not supported here: FALSE.
-BOOL EnumDisplayMonitors(HDC dc, const RECT* clip, MONITORENUMPROC proc, LPARAM data) {
-  if (dc != nullptr || proc == nullptr || X11Display() == nullptr) return FALSE;
-  ReadMonitors();
-  for (std::size_t i = 0; i < g_Monitors.Found.size(); ++i) {
-    RECT area = g_Monitors.Found[i].Area;
-    if (clip != nullptr && !Intersect(area, *clip, area)) continue;
-    const HMONITOR monitor = reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(i + 1));
-    if (!proc(monitor, nullptr, &area, data)) break;
-  }
-  return TRUE;
-}
-
-// A monitor's rectangle, work area and primary flag; FALSE for a handle
-// the last enumeration did not give or a record of another size.
-BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
-  if (info == nullptr || info->cbSize != sizeof(MONITORINFO)) return FALSE;
-  const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(monitor);
-  if (number == 0 || number > g_Monitors.Found.size()) return FALSE;
-  const MonitorRecord& record = g_Monitors.Found[number - 1];
-  info->rcMonitor = record.Area;
-  info->rcWork = record.Area;
-  info->dwFlags = record.Primary ? MONITORINFOF_PRIMARY : 0;
-  return TRUE;
+bool ReadDisplayMonitors(std::vector<MonitorRecord>& found) {
+  Display* display = X11Display();
+  if (display == nullptr) return false;
+  if (!ReadRandrMonitors(display, found) && !ReadXineramaHeads(display, found))
+    found.push_back({ScreenRectangle(), true});
+  return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/x11/glx_context.h"
 #include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/painting.h"
 
@@ -17,6 +18,7 @@ const BackEnd& X11BackEnd() {
       .ScreenDc = ScreenDc,
       .ScreenRectangle = ScreenRectangle,
       .FillNativeRect = FillNativeRect,
+      .ReadMonitors = ReadDisplayMonitors,
       .GlConfigCount = GlConfigCount,
       .ChooseGlConfig = ChooseGlConfig,
       .GlConfigFits = GlConfigFits,
