@@ -26,11 +26,11 @@ int TakeFrameForCpuShare(FrameCpuShare& share, std::int64_t busyNs, std::int64_t
   // past that.
   if (busyNs > periodNs - SwapToleranceNs(periodNs)) ++share.Late;
   share.LongestNs = std::max(share.LongestNs, busyNs);
-  if (++share.RoundFrames < kCpuShareRoundFrames) return share.Allowed;
+  if (++share.RoundFrames < CpuShareRoundFrames) return share.Allowed;
 
-  if (share.Late >= kCpuShareLateFramesToWiden) {
+  if (share.Late >= CpuShareLateFramesToWiden) {
     if (share.Allowed < share.Available) share.Floor = ++share.Allowed;
-  } else if (share.Late == 0 && share.LongestNs * kCpuShareNarrowDenominator <= periodNs * kCpuShareNarrowNumerator) {
+  } else if (share.Late == 0 && share.LongestNs * CpuShareNarrowDenominator <= periodNs * CpuShareNarrowNumerator) {
     share.Allowed = std::max(share.Floor, (share.Allowed + 1) / 2);
   }
   share.RoundFrames = share.Late = 0;

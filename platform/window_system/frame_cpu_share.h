@@ -10,24 +10,24 @@
 
 // Frames are judged in rounds, after the first few (start-up and the first
 // frame's set-up are slow anyway).
-inline constexpr int kCpuShareWarmUpFrames = 30;
-inline constexpr int kCpuShareRoundFrames = 30;
+inline constexpr int CpuShareWarmUpFrames = 30;
+inline constexpr int CpuShareRoundFrames = 30;
 // A round whose frames all took at most this part of a period (numerator
 // over denominator) halves the CPUs; one with this many frames that took
 // longer than a period gives one back, and the drawing never has fewer
 // again.
-inline constexpr int kCpuShareNarrowNumerator = 3;
-inline constexpr int kCpuShareNarrowDenominator = 4;
-inline constexpr int kCpuShareLateFramesToWiden = 3;
+inline constexpr int CpuShareNarrowNumerator = 3;
+inline constexpr int CpuShareNarrowDenominator = 4;
+inline constexpr int CpuShareLateFramesToWiden = 3;
 
 struct FrameCpuShare {
-  int Available = 1;                   // the process's CPUs
-  int Allowed = 1;                     // the CPUs the drawing may use now
-  int Floor = 1;                       // the fewest known to keep up with the refresh
-  int WarmUp = kCpuShareWarmUpFrames;  // frames still to pass over
-  int RoundFrames = 0;                 // frames taken in this round
-  int Late = 0;                        // in this round: frames that took longer than a period
-  std::int64_t LongestNs = 0;          // in this round: the longest frame
+  int Available = 1;                  // the process's CPUs
+  int Allowed = 1;                    // the CPUs the drawing may use now
+  int Floor = 1;                      // the fewest known to keep up with the refresh
+  int WarmUp = CpuShareWarmUpFrames;  // frames still to pass over
+  int RoundFrames = 0;                // frames taken in this round
+  int Late = 0;                       // in this round: frames that took longer than a period
+  std::int64_t LongestNs = 0;         // in this round: the longest frame
 };
 
 // The rule's start for a process with `available` CPUs: all of them.

@@ -10,7 +10,7 @@
 // presented.
 struct SwapPacing {
   std::int64_t PeriodNs = 0;
-  std::int64_t GateNs = 0;
+  std::int64_t LastPresentedNs = 0;
   bool Presented = false;
 };
 

@@ -21,8 +21,8 @@ struct RefreshState {
 RefreshState g_Refresh;
 
 // Rates outside this range are taken for a server's filler, not a monitor.
-constexpr double kLowestRateHz = 1.0;
-constexpr double kHighestRateHz = 1000.0;
+constexpr double LowestRateHz = 1.0;
+constexpr double HighestRateHz = 1000.0;
 
 bool RandrUsable() {
   if (g_Refresh.Queried) return g_Refresh.Usable;
@@ -113,7 +113,7 @@ std::int64_t RefreshPeriodNsOfWindow(Window window) {
   XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, X11Root());
   const double rate = resources == nullptr ? 0.0 : RateOfAreaHz(*resources, area);
   if (resources != nullptr) XRRFreeScreenResources(resources);
-  if (X11ReleaseErrors() != Success || !(rate >= kLowestRateHz && rate <= kHighestRateHz)) {
+  if (X11ReleaseErrors() != Success || !(rate >= LowestRateHz && rate <= HighestRateHz)) {
     return DefaultRefreshPeriodNs;
   }
   return static_cast<std::int64_t>(std::llround(1e9 / rate));
@@ -131,7 +131,7 @@ void WatchDisplayChanges() {
   XRRSelectInput(X11Display(), X11Root(), RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask);
 }
 
-bool IsDisplayChangeEvent(XEvent& event) {
+bool TakeDisplayChangeEvent(XEvent& event) {
   if (!g_Refresh.Watching) return false;
   if (event.type == g_Refresh.EventBase + RRScreenChangeNotify) {
     XRRUpdateConfiguration(&event);

@@ -27,8 +27,10 @@ std::int64_t RefreshPeriodNsOfWindow(Window window);
 std::int64_t RefreshPeriodNsOfSurface(const NativeSurface& surface);
 
 // Asks the server to tell of changes to its monitors and modes (once per
-// connection); each such event then answers true in IsDisplayChangeEvent.
+// connection); each such event then answers true in TakeDisplayChangeEvent.
 void WatchDisplayChanges();
 
-// Whether the event tells of a change to the monitors or their modes.
-bool IsDisplayChangeEvent(XEvent& event);
+// Takes an event of the server's: true when it tells of a change to the
+// monitors or their modes, and a change of the screen's size or rotation
+// is then given to Xlib, whose idea of the screen follows it.
+bool TakeDisplayChangeEvent(XEvent& event);

@@ -197,7 +197,7 @@ void HandleXEvent(XEvent& event) {
       }
       return;
     default:
-      if (IsDisplayChangeEvent(event)) RereadSwapPeriods();
+      if (TakeDisplayChangeEvent(event)) RereadSwapPeriods();
       return;
   }
 }

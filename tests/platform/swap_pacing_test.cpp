@@ -16,7 +16,7 @@ constexpr std::int64_t kPeriod = 16666667;  // 60 Hz
 SwapPacing PacingAt(std::int64_t gate) {
   SwapPacing pacing;
   pacing.PeriodNs = kPeriod;
-  pacing.GateNs = gate;
+  pacing.LastPresentedNs = gate;
   pacing.Presented = true;
   return pacing;
 }
@@ -40,7 +40,7 @@ TEST(SwapPacing, EachSwapAgainstTheLastGate) {
   for (const Case& c : cases) {
     SwapPacing pacing = PacingAt(gate);
     EXPECT_EQ(PaceSwap(pacing, c.SwappedNs), c.HoldUntil) << c.What;
-    EXPECT_EQ(pacing.GateNs, c.NextGate) << c.What;
+    EXPECT_EQ(pacing.LastPresentedNs, c.NextGate) << c.What;
   }
 }
 
@@ -48,7 +48,7 @@ TEST(SwapPacing, TheFirstFrameAndAWindowWithoutAPeriodWaitForNothing) {
   SwapPacing first;
   first.PeriodNs = kPeriod;
   EXPECT_EQ(PaceSwap(first, 5 * kMs), 0);
-  EXPECT_EQ(first.GateNs, 5 * kMs);
+  EXPECT_EQ(first.LastPresentedNs, 5 * kMs);
   EXPECT_EQ(PaceSwap(first, 6 * kMs), 5 * kMs + kPeriod) << "the second frame, a millisecond later, waits";
 
   SwapPacing noPeriod;
