@@ -109,7 +109,6 @@ HWND WindowFromDC(HDC dc) {
   return record ? record->Handle : nullptr;
 }
 
-// Fills a rectangle with a solid colour; the back end draws it.
 BOOL FillSolidRectDC(HDC dc, const RECT* rect, COLORREF colour) {
   DeviceContext* context = ValidDc(dc);
   if (context == nullptr || rect == nullptr) return FALSE;
