@@ -4,13 +4,13 @@
 #include "platform/x11/event_translation.h"
 
 #include "platform/window_system/message_queue.h"
+#include "platform/window_system/window_life.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/display_refresh.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_size.h"
-#include "platform/x11/windows.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>

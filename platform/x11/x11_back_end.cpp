@@ -2,15 +2,35 @@
 // on X.
 #include "platform/x11/x11_back_end.h"
 
+#include "platform/x11/fullscreen_input.h"
 #include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
 #include "platform/x11/native_window.h"
+#include "platform/x11/painting.h"
+#include "platform/x11/windows.h"
+#include "platform/x11/x11_connection.h"
 
 const BackEnd& X11BackEnd() {
   static constexpr BackEnd Table{
       .Name = "x11",
       .PumpEvents = PumpDisplayEvents,
       .WaitForEventsUntil = WaitForEventsUntil,
+      .HasDisplay = HasDisplay,
+      .ForeignWindowExists = ForeignWindowExists,
+      .CreateNativeWindow = CreateNativeWindow,
+      .WindowSurface = WindowSurface,
+      .FollowParentSize = FollowForeignParentSize,
+      .ShowNativeWindow = ShowNativeWindow,
+      .GrabInput = GrabInput,
+      .HideNativeWindow = HideNativeWindow,
+      .WindowEnding = WindowEnding,
+      .DestroyNativeWindow = DestroyNativeWindow,
+      .SetNativeTitle = SetNativeTitle,
+      .SetCursorHidden = SetCursorHidden,
+      .EraseWithClassBrush = EraseWithClassBrush,
+      .CursorPosition = CursorPosition,
+      .RaiseAndFocus = RaiseAndFocus,
+      .FocusedWindow = FocusedWindow,
       .ScreenDc = ScreenDc,
       .NoteMessageLoopEntered = NoteMessageLoopEntered,
       .NotePaintDispatched = NotePaintDispatched,

@@ -87,6 +87,8 @@ Display* X11Display() {
 }
 
 // The default screen of the display.
+bool HasDisplay() { return X11Display() != nullptr; }
+
 int X11Screen() {
   Display* display = X11Display();
   return display ? DefaultScreen(display) : 0;
