@@ -32,16 +32,23 @@ struct BackEnd {
 
   // Windows.
 
+  // The handle of the display's window with that number (0: null), given
+  // out by NewWindowHandle on first sight and the same from then on; and
+  // the number of a handle's window (0 when it stands for none). The
+  // handles of our windows are the back end's from CreateNativeWindow to
+  // DestroyNativeWindow.
+  HWND (*HandleOfNativeWindow)(std::uint32_t nativeId);
+  std::uint32_t (*NativeIdOfWindow)(HWND window);
   // True when the display knows `window`, which is not one of ours.
   bool (*ForeignWindowExists)(HWND window);
   // Makes the native side of a new window at x, y inside `parent` (null:
   // the screen), not yet shown, from its record (filled in but for the
-  // handle and the device context): its size, full screen or not, and the
+  // device context): its handle, its size, full screen or not, and the
   // properties by which other programs find it (class, title, process), a
   // top-level window's icon and, unless it is full screen, the close the
   // desktop may ask for. Null, with nothing left behind, when the display
-  // refuses it; else `handle` is the handle the window gets.
-  NativeWindow* (*CreateNativeWindow)(const WindowRecord& record, HWND parent, int x, int y, HWND& handle);
+  // refuses it.
+  NativeWindow* (*CreateNativeWindow)(const WindowRecord& record, HWND parent, int x, int y);
   // What the window's device context draws on.
   NativeSurface* (*WindowSurface)(NativeWindow& native);
   // The window was made inside a window of another program: it takes that
@@ -60,8 +67,9 @@ struct BackEnd {
   // of it: what the back end keeps for it beside its record (the watch over
   // long frames) ends.
   void (*WindowEnding)(HWND window);
-  // Frees the display's side of a window and its device context; the
-  // window itself only when `alreadyGone` is false.
+  // Frees the display's side of a window and its device context (the
+  // window itself only when `alreadyGone` is false); its handle stands for
+  // nothing of the display from then on.
   void (*DestroyNativeWindow)(WindowRecord& record, bool alreadyGone);
   // Gives the window's title to the display.
   void (*SetNativeTitle)(NativeWindow& native, const std::string& title);

@@ -2,7 +2,6 @@
 // and the foreground window with the input focus.
 #include "platform/window_system/cursor_and_focus.h"
 
-#include "platform/win32/window_router.h"
 #include "platform/window_system/back_end.h"
 #include "platform/window_system/window_table.h"
 
@@ -51,7 +50,7 @@ BOOL GetCursorPos(LPPOINT point) {
 // Raises a window (ours or another program's) and gives it the input focus.
 BOOL SetForegroundWindow(HWND window) {
   const BackEnd& backEnd = ActiveBackEnd();
-  if (!backEnd.HasDisplay() || window == nullptr || IsNonXHandle(window)) return FALSE;
+  if (!backEnd.HasDisplay() || window == nullptr) return FALSE;
   return backEnd.RaiseAndFocus(window) ? TRUE : FALSE;
 }
 

@@ -5,10 +5,10 @@
 #include "platform/window_system/window_life.h"
 
 #include "platform/win32/text_buffer.h"
-#include "platform/win32/window_router.h"
 #include "platform/window_system/back_end.h"
 #include "platform/window_system/cursor_and_focus.h"
 #include "platform/window_system/timers.h"
+#include "platform/window_system/window_handles.h"
 #include "platform/window_system/window_table.h"
 
 #include <algorithm>
@@ -43,7 +43,6 @@ bool FindPlaceForWindow(HWND parent, bool child, HWND& place, bool& parentIsOurs
   parentIsOurs = false;
   if (child && parent == nullptr) return false;
   if (parent == nullptr) return true;
-  if (IsNonXHandle(parent)) return false;
   WindowRecord* parentRecord = FindWindowRecord(parent);
   if (parentRecord != nullptr && parentRecord->Destroying) return false;
   parentIsOurs = parentRecord != nullptr;
@@ -105,10 +104,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   record->Height = height = ClampSize(height);
   record->FullScreen = (style & WS_POPUP) != 0 && !child && parent == nullptr;
   record->Enabled = (style & WS_DISABLED) == 0;
-  HWND window = nullptr;
-  record->Native.reset(backEnd.CreateNativeWindow(*record, place, x, y, window));
-  if (record->Native == nullptr) return nullptr;
+  const HWND window = NewWindowHandle();
   record->Handle = window;
+  record->Native.reset(backEnd.CreateNativeWindow(*record, place, x, y));
+  if (record->Native == nullptr) return nullptr;
   record->Dc = DeviceContext{window, backEnd.WindowSurface(*record->Native), 0, nullptr, {}};
   ApplyCursorState(AddWindowRecord(std::move(record)));
   if (child && !parentIsOurs) backEnd.FollowParentSize(window, parent, width, height);

@@ -31,7 +31,7 @@ TranslationState g_Translation;
 
 // The record of an event's window when it may take input.
 WindowRecord* InputWindow(Window id) {
-  WindowRecord* record = FindWindowRecord(HandleOfXWindow(id));
+  WindowRecord* record = FindWindowRecord(KnownHandleOfXWindow(id));
   if (record == nullptr || record->Destroying || !record->Enabled) return nullptr;
   return record;
 }
@@ -122,7 +122,7 @@ bool FocusIsOurs() {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(X11Display(), &focus, &revert);
-  return FindWindowRecord(HandleOfXWindow(focus)) != nullptr;
+  return FindWindowRecord(KnownHandleOfXWindow(focus)) != nullptr;
 }
 
 // Sends WM_ACTIVATEAPP to each of our top-level windows.
@@ -144,7 +144,7 @@ void SendActivateApp(bool active) {
 // activation.
 void TranslateFocus(XFocusChangeEvent& focus) {
   if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyPointer) return;
-  if (FindWindowRecord(HandleOfXWindow(focus.window)) == nullptr) return;
+  if (FindWindowRecord(KnownHandleOfXWindow(focus.window)) == nullptr) return;
   if (focus.type == FocusIn) {
     if (g_Translation.AppActive) return;
     g_Translation.AppActive = true;
@@ -179,7 +179,7 @@ void HandleXEvent(XEvent& event) {
     default:
       break;
   }
-  WindowRecord* record = FindWindowRecord(HandleOfXWindow(event.xany.window));
+  WindowRecord* record = FindWindowRecord(KnownHandleOfXWindow(event.xany.window));
   switch (event.type) {
     case Expose:
       if (record != nullptr) record->NeedsPaint = record->NeedsErase = true;
@@ -188,7 +188,7 @@ void HandleXEvent(XEvent& event) {
       HandleConfigureNotify(event.xconfigure);
       return;
     case DestroyNotify:
-      DestroyWindowRecord(HandleOfXWindow(event.xdestroywindow.window), true);
+      DestroyWindowRecord(KnownHandleOfXWindow(event.xdestroywindow.window), true);
       return;
     case ClientMessage:
       if (record != nullptr && event.xclient.message_type == X11AtomsOf().WmProtocols &&

@@ -72,7 +72,8 @@ bool CursorPosition(POINT& point) {
 // Raises the X window and gives it the input focus.
 bool RaiseAndFocus(HWND window) {
   Display* display = X11Display();
-  Window id = XWindowOfHandle(window);
+  const Window id = XWindowOfHandle(window);
+  if (id == None) return false;  // a dialog control's, or no window's
   X11TrapErrors();
   XRaiseWindow(display, id);
   XSetInputFocus(display, id, RevertToParent, CurrentTime);

@@ -79,24 +79,27 @@ Window CreateXWindow(Window parentId, int x, int y, int width, int height, bool 
 
 }  // namespace
 
-// True when the X server knows the window.
+// True when the X server knows the window; false without asking for a
+// handle that stands for no X window.
 bool ForeignWindowExists(HWND window) {
+  const Window id = XWindowOfHandle(window);
+  if (id == None) return false;
   XWindowAttributes attributes;
   X11TrapErrors();
-  Status status = XGetWindowAttributes(X11Display(), XWindowOfHandle(window), &attributes);
+  Status status = XGetWindowAttributes(X11Display(), id, &attributes);
   return X11ReleaseErrors() == Success && status != 0;
 }
 
 // The X window of a new window (a child of the parent, or of the root),
 // named, identified and, when top-level, given its class's icon.
-NativeWindow* CreateNativeWindow(const WindowRecord& record, HWND parent, int x, int y, HWND& handle) {
+NativeWindow* CreateNativeWindow(const WindowRecord& record, HWND parent, int x, int y) {
   const bool child = (record.Style & WS_CHILD) != 0;
   const Window parentId = parent == nullptr ? X11Root() : XWindowOfHandle(parent);
   const GlWindowVisual visual = ChooseGlWindowVisual();
   Colormap colormap = None;
   const Window id = CreateXWindow(parentId, x, y, record.Width, record.Height, record.FullScreen, visual, colormap);
   if (id == None) return nullptr;
-  handle = HandleOfXWindow(id);
+  RememberXWindow(id, record.Handle);
   auto* native = new NativeWindow{id, visual.WindowVisual, colormap, NativeSurface{id, visual.WindowVisual, nullptr}};
   StoreIdentity(id, record.Class->Name.c_str(), record.Title, !child && !record.FullScreen);
   if (!child) SetX11WindowIcon(id, IconResourceOf(record.Class->Class.hIcon));
@@ -143,6 +146,7 @@ void DestroyNativeWindow(WindowRecord& record, bool alreadyGone) {
   if (!alreadyGone) XDestroyWindow(display, record.Native->Id);
   if (record.Native->OwnColormap != None) XFreeColormap(display, record.Native->OwnColormap);
   X11ReleaseErrors();
+  ForgetXWindow(record.Handle);
 }
 
 void SetNativeTitle(NativeWindow& native, const std::string& title) { StoreTitle(native.Id, title); }

@@ -12,7 +12,7 @@ struct NativeWindow;
 struct WindowRecord;
 
 bool ForeignWindowExists(HWND window);
-NativeWindow* CreateNativeWindow(const WindowRecord& record, HWND parent, int x, int y, HWND& handle);
+NativeWindow* CreateNativeWindow(const WindowRecord& record, HWND parent, int x, int y);
 NativeSurface* WindowSurface(NativeWindow& native);
 void FollowForeignParentSize(HWND child, HWND parent, int width, int height);
 void ShowNativeWindow(NativeWindow& native, bool raised);

@@ -16,6 +16,8 @@ const BackEnd& X11BackEnd() {
       .PumpEvents = PumpDisplayEvents,
       .WaitForEventsUntil = WaitForEventsUntil,
       .HasDisplay = HasDisplay,
+      .HandleOfNativeWindow = HandleOfNativeWindow,
+      .NativeIdOfWindow = NativeIdOfWindow,
       .ForeignWindowExists = ForeignWindowExists,
       .CreateNativeWindow = CreateNativeWindow,
       .WindowSurface = WindowSurface,
