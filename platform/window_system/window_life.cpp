@@ -120,10 +120,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 // Destroys one of our windows; FALSE for any other handle.
 BOOL DestroyWindow(HWND window) { return DestroyWindowRecord(window, false) ? TRUE : FALSE; }
 
-// Runs the destruction of one of our windows exactly once. The window leaves
-// the screen at once, before its procedure hears of its end: what the
-// procedure then does (storing the settings can take a while) happens with
-// nothing of it left to see.
+// The window leaves the screen at once, before its procedure hears of its
+// end: what the procedure then does (storing the settings can take a while)
+// happens with nothing of it left to see.
 bool DestroyWindowRecord(HWND window, bool displayDestroyedIt) {
   WindowRecord* record = FindWindowRecord(window);
   if (record == nullptr || record->Destroying) return false;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr unsigned kVirtualKeyF10 = 0x79;
+constexpr unsigned VirtualKeyF10 = 0x79;
 
 struct TranslationState {
   bool AppActive = false;
@@ -60,7 +60,7 @@ void TranslateKey(XKeyEvent& key, bool press) {
   KeySym unshifted = XLookupKeysym(&key, 0);
   unsigned virtualKey = VirtualKeyFromKeysym(unshifted);
   bool alt = (key.state & Mod1Mask) != 0 || IsAltKeysym(unshifted);
-  bool system = alt || virtualKey == kVirtualKeyF10;
+  bool system = alt || virtualKey == VirtualKeyF10;
   unsigned code = key.keycode & 0xFF;
   bool wasDown = g_Translation.KeyDown[code];
   g_Translation.KeyDown[code] = press;
