@@ -158,7 +158,6 @@ void TranslateFocus(XFocusChangeEvent& focus) {
 
 }  // namespace
 
-// Handles one X event.
 void HandleXEvent(XEvent& event) {
   switch (event.type) {
     case KeyPress:

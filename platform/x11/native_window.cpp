@@ -1,5 +1,5 @@
-// The X state behind the core's records, and the device context of the
-// whole screen.
+// The X state behind the core's records, the device context of the whole
+// screen, and the map between handles and X ids.
 #include "platform/x11/native_window.h"
 
 #include "platform/window_system/window_handles.h"
@@ -64,9 +64,8 @@ HWND KnownHandleOfXWindow(Window id) {
   return found == handles.end() ? nullptr : found->second;
 }
 
-// A new window's id may have been seen before under another handle (a
-// number given on the command line before the window was made); the new
-// handle replaces it.
+// An id asked about before it was ours (a made-up number that the server
+// later gave one of our windows) loses its earlier handle to the new one.
 void RememberXWindow(Window id, HWND window) {
   HandleMap& map = Handles();
   if (HWND earlier = KnownHandleOfXWindow(id)) map.WindowOf.erase(earlier);

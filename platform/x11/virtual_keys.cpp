@@ -25,7 +25,6 @@ constexpr KeyPair NamedKeys[] = {
 
 }  // namespace
 
-// The virtual-key code of an unshifted key symbol; 0xFF when there is none.
 unsigned VirtualKeyFromKeysym(KeySym symbol) {
   if (symbol >= XK_a && symbol <= XK_z) return 'A' + static_cast<unsigned>(symbol - XK_a);
   if (symbol >= XK_A && symbol <= XK_Z) return 'A' + static_cast<unsigned>(symbol - XK_A);
@@ -38,7 +37,6 @@ unsigned VirtualKeyFromKeysym(KeySym symbol) {
   return 0xFF;
 }
 
-// True for the Alt and Meta keys themselves.
 bool IsAltKeysym(KeySym symbol) {
   return symbol == XK_Alt_L || symbol == XK_Alt_R || symbol == XK_Meta_L || symbol == XK_Meta_R;
 }
