@@ -133,6 +133,7 @@ void DestroyDialog(DialogRecord& dialog) {
   dialog.Controls.clear();
   if (dialog.Proc != nullptr) dialog.Proc(dialog.Handle, WM_NCDESTROY, 0, 0);
   RemoveDialog(&dialog);
+  ForgetXWindow(dialog.Handle);
   dialog.Window.reset();
   Fl::flush();
 }

@@ -4,12 +4,12 @@
 
 #include "platform/dialogs/dialog_messages.h"
 #include "platform/win32/window_router.h"
+#include "platform/window_system/window_handles.h"
 
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Widget.H>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -20,7 +20,6 @@ std::vector<DialogRecord*>& RunningDialogs() {
   return *dialogs;
 }
 
-std::uint32_t g_nextControlHandle = FirstNonXHandle;
 bool g_endRequested = false;
 
 // The dialog a handle belongs to: the dialog itself or a control's dialog.
@@ -112,7 +111,7 @@ DialogRecord* FindDialog(HWND handle) {
 }
 
 DialogControl* FindControl(HWND handle) {
-  if (handle == nullptr || !IsNonXHandle(handle)) return nullptr;
+  if (handle == nullptr) return nullptr;
   for (DialogRecord* dialog : RunningDialogs()) {
     for (const auto& control : dialog->Controls) {
       if (control->Handle == handle) return control.get();
@@ -133,7 +132,7 @@ void RequestEveryDialogEnd() {
 
 bool EndRequested() { return g_endRequested; }
 
-HWND NewControlHandle() { return HwndFromId(g_nextControlHandle++); }
+HWND NewControlHandle() { return NewWindowHandle(); }
 
 void DeliverPostedMessages(DialogRecord& dialog) {
   while (!dialog.Posted.empty() && !dialog.Ended) {

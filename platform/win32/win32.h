@@ -559,9 +559,21 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 #endif  // _WIN32
 
 // ---- our own names ------------------------------------------------------------
-// Converts between a window handle and the number it stands for.
+// Converts between a window handle and the number of the window it stands
+// for, as the display numbers its windows and as a window's number is given
+// on the command line (/p N). On Windows a handle is that number. On X the
+// number is the X window id (what `xwininfo -int` prints) and the handle is
+// the window system's own (platform/README.md, "Handles and messages"):
+// HwndFromId gives the window its handle on first sight, the same one from
+// then on, and null for 0; IdFromHwnd gives 0 for a handle that stands for
+// no window of the display (a dialog control's).
+#ifdef _WIN32
 inline HWND HwndFromId(std::uint32_t id) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(id)); }
 inline std::uint32_t IdFromHwnd(HWND h) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(h)); }
+#else
+HWND HwndFromId(std::uint32_t nativeId);
+std::uint32_t IdFromHwnd(HWND window);
+#endif
 
 // Our own: after each SwapBuffers on the window, its timers are held until
 // the given number of microseconds has passed since that swap, on top of any

@@ -7,15 +7,6 @@
 
 #include "platform/win32/win32.h"
 
-#include <cstdint>
-
-// X window ids have 29 bits; handles of dialog controls, which are not X
-// windows, are numbered from here up, where no X id ever lies.
-constexpr std::uint32_t FirstNonXHandle = 0x20000000u;
-
-// True for a handle in the range that X never gives out.
-inline bool IsNonXHandle(HWND window) { return IdFromHwnd(window) >= FirstNonXHandle; }
-
 struct DialogWindowOps {
   bool (*Owns)(HWND window);  // a dialog or one of its controls
   LRESULT (*Send)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -15,7 +15,6 @@ WindowTable g_Table;
 
 }  // namespace
 
-// The record of one of our windows, or null.
 WindowRecord* FindWindowRecord(HWND window) {
   if (window == nullptr) return nullptr;
   for (auto& record : g_Table.Windows) {
@@ -24,7 +23,6 @@ WindowRecord* FindWindowRecord(HWND window) {
   return nullptr;
 }
 
-// The record whose device context this is, or null.
 WindowRecord* FindRecordOfDc(HDC dc) {
   if (dc == nullptr) return nullptr;
   for (auto& record : g_Table.Windows) {
@@ -35,13 +33,11 @@ WindowRecord* FindRecordOfDc(HDC dc) {
 
 std::vector<std::unique_ptr<WindowRecord>>& WindowRecords() { return g_Table.Windows; }
 
-// Adds a record; the table owns it.
 WindowRecord* AddWindowRecord(std::unique_ptr<WindowRecord> record) {
   g_Table.Windows.push_back(std::move(record));
   return g_Table.Windows.back().get();
 }
 
-// Removes and frees a record.
 void RemoveWindowRecord(HWND window) {
   auto& windows = g_Table.Windows;
   for (auto it = windows.begin(); it != windows.end(); ++it) {
@@ -52,7 +48,6 @@ void RemoveWindowRecord(HWND window) {
   }
 }
 
-// The registered class of that name, or null.
 const WindowClassRecord* FindWindowClass(LPCSTR name) {
   if (name == nullptr || IS_INTRESOURCE(name)) return nullptr;
   for (auto& item : g_Table.Classes) {
@@ -61,7 +56,6 @@ const WindowClassRecord* FindWindowClass(LPCSTR name) {
   return nullptr;
 }
 
-// The dialogs' operations when they own the handle, else null.
 const DialogWindowOps* DialogOwnerOf(HWND window) {
   const DialogWindowOps* ops = GetDialogWindowOps();
   if (ops == nullptr || ops->Owns == nullptr || window == nullptr) return nullptr;

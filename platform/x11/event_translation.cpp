@@ -5,12 +5,12 @@
 
 #include "platform/window_system/gl_contexts.h"
 #include "platform/window_system/message_queue.h"
+#include "platform/window_system/window_life.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/display_refresh.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/window_size.h"
-#include "platform/x11/windows.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/Xutil.h>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr unsigned kVirtualKeyF10 = 0x79;
+constexpr unsigned VirtualKeyF10 = 0x79;
 
 struct TranslationState {
   bool AppActive = false;
@@ -31,7 +31,7 @@ TranslationState g_Translation;
 
 // The record of an event's window when it may take input.
 WindowRecord* InputWindow(Window id) {
-  WindowRecord* record = FindWindowRecord(HandleOfXWindow(id));
+  WindowRecord* record = FindWindowRecord(KnownHandleOfXWindow(id));
   if (record == nullptr || record->Destroying || !record->Enabled) return nullptr;
   return record;
 }
@@ -60,7 +60,7 @@ void TranslateKey(XKeyEvent& key, bool press) {
   KeySym unshifted = XLookupKeysym(&key, 0);
   unsigned virtualKey = VirtualKeyFromKeysym(unshifted);
   bool alt = (key.state & Mod1Mask) != 0 || IsAltKeysym(unshifted);
-  bool system = alt || virtualKey == kVirtualKeyF10;
+  bool system = alt || virtualKey == VirtualKeyF10;
   unsigned code = key.keycode & 0xFF;
   bool wasDown = g_Translation.KeyDown[code];
   g_Translation.KeyDown[code] = press;
@@ -122,7 +122,7 @@ bool FocusIsOurs() {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(X11Display(), &focus, &revert);
-  return FindWindowRecord(HandleOfXWindow(focus)) != nullptr;
+  return FindWindowRecord(KnownHandleOfXWindow(focus)) != nullptr;
 }
 
 // Sends WM_ACTIVATEAPP to each of our top-level windows.
@@ -144,7 +144,7 @@ void SendActivateApp(bool active) {
 // activation.
 void TranslateFocus(XFocusChangeEvent& focus) {
   if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyPointer) return;
-  if (FindWindowRecord(HandleOfXWindow(focus.window)) == nullptr) return;
+  if (FindWindowRecord(KnownHandleOfXWindow(focus.window)) == nullptr) return;
   if (focus.type == FocusIn) {
     if (g_Translation.AppActive) return;
     g_Translation.AppActive = true;
@@ -158,7 +158,6 @@ void TranslateFocus(XFocusChangeEvent& focus) {
 
 }  // namespace
 
-// Handles one X event.
 void HandleXEvent(XEvent& event) {
   switch (event.type) {
     case KeyPress:
@@ -179,7 +178,7 @@ void HandleXEvent(XEvent& event) {
     default:
       break;
   }
-  WindowRecord* record = FindWindowRecord(HandleOfXWindow(event.xany.window));
+  WindowRecord* record = FindWindowRecord(KnownHandleOfXWindow(event.xany.window));
   switch (event.type) {
     case Expose:
       if (record != nullptr) record->NeedsPaint = record->NeedsErase = true;
@@ -188,7 +187,7 @@ void HandleXEvent(XEvent& event) {
       HandleConfigureNotify(event.xconfigure);
       return;
     case DestroyNotify:
-      DestroyWindowRecord(HandleOfXWindow(event.xdestroywindow.window), true);
+      DestroyWindowRecord(KnownHandleOfXWindow(event.xdestroywindow.window), true);
       return;
     case ClientMessage:
       if (record != nullptr && event.xclient.message_type == X11AtomsOf().WmProtocols &&

@@ -1,11 +1,14 @@
-// Grabbing the keyboard and pointer for a full-screen window.
+// The X side of the input: the table's GrabInput, SetCursorHidden,
+// CursorPosition, RaiseAndFocus and FocusedWindow (window_system/back_end.h
+// says what each does).
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/win32/win32.h"
 
-// Grabs the keyboard and the pointer for the window, retrying for about a
-// second while another client holds a grab.
-void GrabInputForFullScreen(Window window);
+struct NativeWindow;
 
-// Gives the window the invisible cursor when the cursor is hidden.
-void ApplyCursorState(struct WindowRecord* record);
+void GrabInput(NativeWindow& native);
+void SetCursorHidden(NativeWindow& native, bool hidden);
+bool CursorPosition(POINT& point);
+bool RaiseAndFocus(HWND window);
+HWND FocusedWindow();

@@ -27,7 +27,6 @@ void PollConnectionAndWatches(const timespec* timeout) {
 
 }  // namespace
 
-// Reads every X event that has arrived and turns it into messages or state.
 void PumpDisplayEvents() {
   Display* display = X11Display();
   if (display == nullptr) return;
@@ -38,7 +37,6 @@ void PumpDisplayEvents() {
   }
 }
 
-// Blocks until X input, a watched descriptor or the deadline.
 void WaitForEventsUntil(std::int64_t deadlineNs) {
   if (deadlineNs == std::numeric_limits<std::int64_t>::max()) {
     PollConnectionAndWatches(nullptr);

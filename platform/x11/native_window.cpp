@@ -1,9 +1,12 @@
-// The X state behind the core's records, and the device context of the
-// whole screen.
+// The X state behind the core's records, the device context of the whole
+// screen, and the map between handles and X ids.
 #include "platform/x11/native_window.h"
 
+#include "platform/window_system/window_handles.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/x11_connection.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -13,6 +16,19 @@ struct ScreenSurface {
 };
 
 ScreenSurface g_Screen;
+
+struct HandleMap {
+  std::unordered_map<Window, HWND> HandleOf;
+  std::unordered_map<HWND, Window> WindowOf;
+};
+
+// NOTE: never destroyed, so that a window destroyed during static
+// destruction still finds the map; made on first use, also during static
+// initialisation.
+HandleMap& Handles() {
+  static auto* handles = new HandleMap();
+  return *handles;
+}
 
 }  // namespace
 
@@ -28,6 +44,43 @@ DeviceContext* ScreenDc() {
   return screen.Target == None ? nullptr : &g_Screen.Dc;
 }
 
-// A handle is the X window id.
-Window XWindowOfHandle(HWND window) { return IdFromHwnd(window); }
-HWND HandleOfXWindow(Window id) { return HwndFromId(static_cast<std::uint32_t>(id)); }
+Window XWindowOfHandle(HWND window) {
+  const auto& windows = Handles().WindowOf;
+  const auto found = windows.find(window);
+  return found == windows.end() ? None : found->second;
+}
+
+HWND HandleOfXWindow(Window id) {
+  if (id == None) return nullptr;
+  if (HWND known = KnownHandleOfXWindow(id)) return known;
+  HWND window = NewWindowHandle();
+  RememberXWindow(id, window);
+  return window;
+}
+
+HWND KnownHandleOfXWindow(Window id) {
+  const auto& handles = Handles().HandleOf;
+  const auto found = handles.find(id);
+  return found == handles.end() ? nullptr : found->second;
+}
+
+// An id asked about before it was ours (a made-up number that the server
+// later gave one of our windows) loses its earlier handle to the new one.
+void RememberXWindow(Window id, HWND window) {
+  HandleMap& map = Handles();
+  if (HWND earlier = KnownHandleOfXWindow(id)) map.WindowOf.erase(earlier);
+  map.HandleOf[id] = window;
+  map.WindowOf[window] = id;
+}
+
+void ForgetXWindow(HWND window) {
+  HandleMap& map = Handles();
+  const auto found = map.WindowOf.find(window);
+  if (found == map.WindowOf.end()) return;
+  map.HandleOf.erase(found->second);
+  map.WindowOf.erase(found);
+}
+
+HWND HandleOfNativeWindow(std::uint32_t nativeId) { return HandleOfXWindow(nativeId); }
+
+std::uint32_t NativeIdOfWindow(HWND window) { return static_cast<std::uint32_t>(XWindowOfHandle(window)); }

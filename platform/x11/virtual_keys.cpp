@@ -10,7 +10,7 @@ struct KeyPair {
 };
 
 // The keys that have a code of their own, with the platform's values.
-constexpr KeyPair kNamedKeys[] = {
+constexpr KeyPair NamedKeys[] = {
     {XK_BackSpace, 0x08}, {XK_Tab, 0x09},         {XK_ISO_Left_Tab, 0x09}, {XK_Return, 0x0D},
     {XK_KP_Enter, 0x0D},  {XK_Shift_L, 0x10},     {XK_Shift_R, 0x10},      {XK_Control_L, 0x11},
     {XK_Control_R, 0x11}, {XK_Alt_L, 0x12},       {XK_Alt_R, 0x12},        {XK_Meta_L, 0x12},
@@ -25,20 +25,18 @@ constexpr KeyPair kNamedKeys[] = {
 
 }  // namespace
 
-// The virtual-key code of an unshifted key symbol; 0xFF when there is none.
 unsigned VirtualKeyFromKeysym(KeySym symbol) {
   if (symbol >= XK_a && symbol <= XK_z) return 'A' + static_cast<unsigned>(symbol - XK_a);
   if (symbol >= XK_A && symbol <= XK_Z) return 'A' + static_cast<unsigned>(symbol - XK_A);
   if (symbol >= XK_0 && symbol <= XK_9) return '0' + static_cast<unsigned>(symbol - XK_0);
   if (symbol >= XK_KP_0 && symbol <= XK_KP_9) return 0x60 + static_cast<unsigned>(symbol - XK_KP_0);
   if (symbol >= XK_F1 && symbol <= XK_F24) return 0x70 + static_cast<unsigned>(symbol - XK_F1);
-  for (const KeyPair& pair : kNamedKeys) {
+  for (const KeyPair& pair : NamedKeys) {
     if (pair.Symbol == symbol) return pair.VirtualKey;
   }
   return 0xFF;
 }
 
-// True for the Alt and Meta keys themselves.
 bool IsAltKeysym(KeySym symbol) {
   return symbol == XK_Alt_L || symbol == XK_Alt_R || symbol == XK_Meta_L || symbol == XK_Meta_R;
 }

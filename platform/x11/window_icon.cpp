@@ -1,3 +1,5 @@
+// The program's icon on its windows: the icon resource's pictures as the
+// _NET_WM_ICON property.
 #include "platform/x11/window_icon.h"
 
 #include "platform/module_resources/icon_pixels.h"

@@ -15,7 +15,7 @@ namespace {
 
 // Attributes of a window that is not ours; false when there is no such window.
 bool ReadForeignAttributes(HWND window, XWindowAttributes* attributes) {
-  if (window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return false;
+  if (window == nullptr || XWindowOfHandle(window) == None || X11Display() == nullptr) return false;
   X11TrapErrors();
   Status status = XGetWindowAttributes(X11Display(), XWindowOfHandle(window), attributes);
   return X11ReleaseErrors() == Success && status != 0;
@@ -68,7 +68,7 @@ BOOL GetClientRect(HWND window, LPRECT rect) {
 // Moves a point from a window's client coordinates to the screen's: ours or
 // another program's, through the server; FALSE when there is no such window.
 BOOL ClientToScreen(HWND window, LPPOINT point) {
-  if (point == nullptr || window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return FALSE;
+  if (point == nullptr || window == nullptr || XWindowOfHandle(window) == None || X11Display() == nullptr) return FALSE;
   int x = 0, y = 0;
   Window child = None;
   X11TrapErrors();
@@ -83,7 +83,7 @@ BOOL ClientToScreen(HWND window, LPPOINT point) {
 HWND GetParent(HWND window) {
   if (const DialogWindowOps* dialogs = DialogOwnerOf(window)) return dialogs->Parent(window);
   if (WindowRecord* record = FindWindowRecord(window)) return record->Parent;
-  if (window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return nullptr;
+  if (window == nullptr || XWindowOfHandle(window) == None || X11Display() == nullptr) return nullptr;
   Window root = None, parent = None;
   Window* children = nullptr;
   unsigned count = 0;
@@ -166,7 +166,7 @@ int GetWindowTextA(HWND window, LPSTR buffer, int maxCount) {
     return static_cast<int>(
         SendMessageA(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
   }
-  if (window == nullptr || IsNonXHandle(window) || X11Display() == nullptr) return 0;
+  if (window == nullptr || XWindowOfHandle(window) == None || X11Display() == nullptr) return 0;
   char* name = nullptr;
   X11TrapErrors();
   Status status = XFetchName(X11Display(), XWindowOfHandle(window), &name);

@@ -83,7 +83,7 @@ void FollowParentSize(HWND child, Window parent, int width, int height) {
 // parent's substructure reports a second time.
 void HandleConfigureNotify(const XConfigureEvent& event) {
   if (event.event != event.window) return;
-  if (WindowRecord* record = FindWindowRecord(HandleOfXWindow(event.window))) {
+  if (WindowRecord* record = FindWindowRecord(KnownHandleOfXWindow(event.window))) {
     NoteReportedSize(record, event.width, event.height);
     return;
   }

@@ -1,9 +1,22 @@
-// Window life as the rest of the back end sees it.
+// The X side of window life: the table's entries for creating, showing,
+// hiding and destroying windows (window_system/back_end.h says what each
+// does).
 #pragma once
 
 #include "platform/win32/win32.h"
 
-// Runs the destruction of one of our windows exactly once: WM_DESTROY, its
-// own child windows, WM_NCDESTROY, then the X window (unless the server has
-// destroyed it already) and the record. False when there was nothing to do.
-bool DestroyWindowRecord(HWND window, bool serverDestroyedIt);
+#include <string>
+
+struct NativeSurface;
+struct NativeWindow;
+struct WindowRecord;
+
+bool ForeignWindowExists(HWND window);
+NativeWindow* CreateNativeWindow(const WindowRecord& record, HWND parent, int x, int y);
+NativeSurface* WindowSurface(NativeWindow& native);
+void FollowForeignParentSize(HWND child, HWND parent, int width, int height);
+void ShowNativeWindow(NativeWindow& native, bool raised);
+void HideNativeWindow(NativeWindow& native);
+void WindowEnding(HWND window);
+void DestroyNativeWindow(WindowRecord& record, bool alreadyGone);
+void SetNativeTitle(NativeWindow& native, const std::string& title);

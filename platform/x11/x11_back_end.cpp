@@ -3,18 +3,38 @@
 #include "platform/x11/x11_back_end.h"
 
 #include "platform/x11/display_refresh.h"
+#include "platform/x11/fullscreen_input.h"
 #include "platform/x11/glx_context.h"
 #include "platform/x11/long_frame_watch.h"
 #include "platform/x11/message_wait.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/painting.h"
+#include "platform/x11/windows.h"
+#include "platform/x11/x11_connection.h"
 
 const BackEnd& X11BackEnd() {
   static constexpr BackEnd Table{
       .Name = "x11",
       .PumpEvents = PumpDisplayEvents,
       .WaitForEventsUntil = WaitForEventsUntil,
+      .HasDisplay = HasDisplay,
+      .HandleOfNativeWindow = HandleOfNativeWindow,
+      .NativeIdOfWindow = NativeIdOfWindow,
+      .ForeignWindowExists = ForeignWindowExists,
+      .CreateNativeWindow = CreateNativeWindow,
+      .WindowSurface = WindowSurface,
+      .FollowParentSize = FollowForeignParentSize,
+      .ShowNativeWindow = ShowNativeWindow,
+      .GrabInput = GrabInput,
+      .HideNativeWindow = HideNativeWindow,
+      .WindowEnding = WindowEnding,
+      .DestroyNativeWindow = DestroyNativeWindow,
+      .SetNativeTitle = SetNativeTitle,
+      .SetCursorHidden = SetCursorHidden,
+      .CursorPosition = CursorPosition,
+      .RaiseAndFocus = RaiseAndFocus,
+      .FocusedWindow = FocusedWindow,
       .ScreenDc = ScreenDc,
       .ScreenRectangle = ScreenRectangle,
       .FillNativeRect = FillNativeRect,

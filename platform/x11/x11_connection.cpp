@@ -46,21 +46,20 @@ int QuietErrorHandler(Display* display, XErrorEvent*) {
 
 // A lost display ends every mode with -1, the code of a mode that failed:
 // never with one that a caller takes for a result (1 is the dialog's OK).
-constexpr int kConnectionLostExitCode = 255;
+constexpr int ConnectionLostExitCode = 255;
 
 // The server has gone: end through exit so that static objects are destroyed
 // (the settings are stored). A second loss while exiting ends at once.
 // Another connection's loss (the watch's) is left to its own exit handler.
 int ConnectionLostHandler(Display* display) {
   if (display != g_Connection.Connection) return 0;
-  if (g_Connection.Exiting) _exit(kConnectionLostExitCode);
+  if (g_Connection.Exiting) _exit(ConnectionLostExitCode);
   g_Connection.Exiting = true;
-  std::exit(kConnectionLostExitCode);
+  std::exit(ConnectionLostExitCode);
 }
 
 }  // namespace
 
-// The display, opened on first use; null when no X server can be reached.
 Display* X11Display() {
   if (g_Connection.Tried) return g_Connection.Connection;
   g_Connection.Tried = true;
@@ -87,6 +86,8 @@ Display* X11Display() {
 }
 
 // The default screen of the display.
+bool HasDisplay() { return X11Display() != nullptr; }
+
 int X11Screen() {
   Display* display = X11Display();
   return display ? DefaultScreen(display) : 0;
@@ -98,7 +99,6 @@ Window X11Root() {
   return display ? RootWindow(display, DefaultScreen(display)) : None;
 }
 
-// The atoms interned when the display was opened.
 const X11Atoms& X11AtomsOf() { return g_Connection.Atoms; }
 
 // Starts recording X errors; traps nest, the outermost one counts.
@@ -110,7 +110,6 @@ void X11TrapErrors() {
   g_Connection.HandlerBeforeTrap = XSetErrorHandler(TrappingErrorHandler);
 }
 
-// Waits for the server, stops recording and returns the first error code.
 int X11ReleaseErrors() {
   if (g_Connection.TrapDepth == 0) return Success;
   if (--g_Connection.TrapDepth > 0) return g_Connection.TrappedError;
@@ -120,5 +119,4 @@ int X11ReleaseErrors() {
   return g_Connection.TrappedError;
 }
 
-// How many X errors arrived outside a trap.
 int X11UntrappedErrorCount() { return g_Connection.UntrappedErrors; }

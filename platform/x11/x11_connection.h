@@ -8,6 +8,8 @@
 // The display, opened on first use; null when no X server can be reached
 // (then one line saying so has gone to standard error).
 Display* X11Display();
+// True when X11Display() is not null: the table's HasDisplay.
+bool HasDisplay();
 int X11Screen();
 Window X11Root();
 

@@ -1,15 +1,18 @@
 // The dialog manager on a real X server: a small fixture template run as a
 // modal dialog, its messages, its control messages through the platform's
 // window operations, and the keys, clicks and close box a user gives it.
+// NOTE: GoogleTest comes before Xlib, whose macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
 #include "platform/module_resources/resource_table.h"
+#include "platform/x11/native_window.h"
 #include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_harness.h"
-
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -92,8 +95,10 @@ std::string TextOf(HWND window) {
 
 TEST_F(DialogBoxTest, InitialisationComesFirstNamingTheFirstTabStopAndTheParameter) {
   HWND dialog = nullptr, ok = nullptr;
+  Window dialogWindow = None;
   CurrentScript().OnInit = [&](HWND h) {
     dialog = h;
+    dialogWindow = XWindowOfHandle(h);
     ok = GetDlgItem(h, IDOK);
     EndDialog(h, 42);
   };
@@ -103,9 +108,11 @@ TEST_F(DialogBoxTest, InitialisationComesFirstNamingTheFirstTabStopAndTheParamet
   EXPECT_EQ(seen[0].Message, WM_INITDIALOG);
   EXPECT_EQ(seen[0].WParam, reinterpret_cast<WPARAM>(ok));
   EXPECT_EQ(seen[0].LParam, 0x1234);
-  // The dialog's handle is its X window, named by its title.
-  EXPECT_LT(IdFromHwnd(dialog), 0x20000000u);
+  // The dialog's handle stands for its X window while it runs, and for no
+  // X window once it has gone.
   EXPECT_NE(dialog, nullptr);
+  EXPECT_NE(dialogWindow, None);
+  EXPECT_EQ(XWindowOfHandle(dialog), None);
   // The dialog goes away with WM_DESTROY then WM_NCDESTROY, its last messages.
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(seen[seen.size() - 2].Message, WM_DESTROY);
@@ -122,7 +129,8 @@ TEST_F(DialogBoxTest, ControlsHaveHandlesOfTheirOwnWhileTheDialogRuns) {
     for (int id : {IDOK, IDCANCEL, IdCheck, IdEdit, IdSlider, IdOther}) {
       HWND control = GetDlgItem(h, id);
       ASSERT_NE(control, nullptr) << id;
-      EXPECT_GE(IdFromHwnd(control), 0x20000000u) << id;
+      EXPECT_EQ(XWindowOfHandle(control), None) << id << ": a control is no X window";
+      EXPECT_GE(reinterpret_cast<std::uintptr_t>(control), 0x10000u) << id;
       EXPECT_EQ(GetParent(control), h) << id;
       EXPECT_TRUE(IsWindow(control)) << id;
       for (HWND other : controls) EXPECT_NE(other, control);

@@ -1,5 +1,7 @@
 #include "tests/dialogs/dialog_harness.h"
 
+#include "platform/x11/native_window.h"
+
 #include <X11/Xlib.h>
 
 #include <sys/wait.h>
@@ -107,13 +109,14 @@ void RequestClose(HWND window) {
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   for (int i = 0; i < 100; ++i) {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, IdFromHwnd(window), &attributes) && attributes.map_state == IsViewable) break;
+    if (XGetWindowAttributes(display, XWindowOfHandle(window), &attributes) && attributes.map_state == IsViewable)
+      break;
     usleep(50000);
   }
   XCloseDisplay(display);
   const char* binaries = std::getenv("ZORVANE_BINARY_DIR");
   const std::string tool = std::string(binaries != nullptr ? binaries : ".") + "/send_close_request";
-  const std::string id = std::to_string(IdFromHwnd(window));
+  const std::string id = std::to_string(XWindowOfHandle(window));
   execl(tool.c_str(), tool.c_str(), id.c_str(), static_cast<char*>(nullptr));
   _exit(127);
 }

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/window_router.h"
+#include "platform/window_system/window_handles.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/no_x_errors.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -28,18 +32,30 @@ class ForeignWindows : public NoUntrappedXErrors {
   }
 };
 
+std::string Hex(unsigned long number) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%lx", number);
+  return text;
+}
+
+// Made-up X ids get handles that name no window, and so do made-up handles.
 TEST_F(ForeignWindows, MadeUpHandlesNameNoWindow) {
-  const std::uint32_t madeUp[] = {0, 1, 0x1234567, 0x1fffffff, 0x20000000, 0x20000001, 0xffffffff};
-  for (std::uint32_t id : madeUp) {
-    HWND window = HwndFromId(id);
-    EXPECT_FALSE(IsWindow(window)) << std::hex << id;
+  std::vector<std::pair<HWND, std::string>> madeUp;
+  for (Window id : {0x0ul, 0x1ul, 0x1234567ul, 0x1ffffffful, 0x20000000ul, 0x20000001ul, 0xfffffffful}) {
+    madeUp.emplace_back(HandleOfXWindow(id), "X id " + Hex(id));
+  }
+  for (std::uintptr_t number : {0x1ul, 0x5ul, 0xfffful, 0x20000001ul, 0xfffffff0ul}) {
+    madeUp.emplace_back(reinterpret_cast<HWND>(number), "handle " + Hex(number));
+  }
+  for (const auto& [window, id] : madeUp) {
+    EXPECT_FALSE(IsWindow(window)) << id;
     RECT rect{1, 2, 3, 4};
-    EXPECT_FALSE(GetClientRect(window, &rect)) << std::hex << id;
-    EXPECT_EQ(GetParent(window), nullptr) << std::hex << id;
+    EXPECT_FALSE(GetClientRect(window, &rect)) << id;
+    EXPECT_EQ(GetParent(window), nullptr) << id;
     char title[16] = "unchanged";
-    EXPECT_EQ(GetWindowTextA(window, title, sizeof title), 0) << std::hex << id;
-    EXPECT_FALSE(PostMessageA(window == nullptr ? HwndFromId(5) : window, WM_APP, 0, 0));
-    EXPECT_FALSE(SetForegroundWindow(window)) << std::hex << id;
+    EXPECT_EQ(GetWindowTextA(window, title, sizeof title), 0) << id;
+    EXPECT_FALSE(PostMessageA(window == nullptr ? HandleOfXWindow(5) : window, WM_APP, 0, 0)) << id;
+    EXPECT_FALSE(SetForegroundWindow(window)) << id;
     EXPECT_FALSE(DestroyWindow(window));
   }
 }
@@ -47,7 +63,7 @@ TEST_F(ForeignWindows, MadeUpHandlesNameNoWindow) {
 TEST_F(ForeignWindows, AnotherProgramsWindowIsReadThroughTheServer) {
   RawXClient other;
   Window theirs = other.CreateForeignWindow(333, 222, "their title");
-  HWND handle = HwndFromId(static_cast<std::uint32_t>(theirs));
+  HWND handle = HandleOfXWindow(theirs);
   EXPECT_TRUE(IsWindow(handle));
   RECT rect{};
   ASSERT_TRUE(GetClientRect(handle, &rect));
@@ -64,9 +80,9 @@ TEST_F(ForeignWindows, AnotherProgramsWindowIsReadThroughTheServer) {
   EXPECT_EQ(GetParent(handle), nullptr) << "a top-level window has no parent";
   Window inner = XCreateSimpleWindow(other.Connection(), theirs, 0, 0, 10, 10, 0, 0, 0);
   XSync(other.Connection(), False);
-  EXPECT_EQ(GetParent(HwndFromId(static_cast<std::uint32_t>(inner))), handle);
+  EXPECT_EQ(GetParent(HandleOfXWindow(inner)), handle);
   // Root is a window too: the screen.
-  ASSERT_TRUE(GetClientRect(HwndFromId(static_cast<std::uint32_t>(X11Root())), &rect));
+  ASSERT_TRUE(GetClientRect(HandleOfXWindow(X11Root()), &rect));
   EXPECT_EQ(rect.right, 1280);
 
   other.DestroyForeignWindow(theirs);
@@ -78,14 +94,14 @@ TEST_F(ForeignWindows, PreviewChildTakesTheParentsClientSize) {
   static const std::string cls = RegisterRecordingClass("ForeignPreview");
   RawXClient other;
   Window parent = other.CreateForeignWindow(152, 112);
-  HWND parentHandle = HwndFromId(static_cast<std::uint32_t>(parent));
+  HWND parentHandle = HandleOfXWindow(parent);
   RECT parentRect{};
   ASSERT_TRUE(GetClientRect(parentHandle, &parentRect));
   HWND child = CreateWindowExA(0, cls.c_str(), "Preview", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                parentRect.right, parentRect.bottom, parentHandle, nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   XWindowAttributes attributes;
-  ASSERT_TRUE(XGetWindowAttributes(other.Connection(), IdFromHwnd(child), &attributes));
+  ASSERT_TRUE(XGetWindowAttributes(other.Connection(), XWindowOfHandle(child), &attributes));
   EXPECT_EQ(attributes.width, 152);
   EXPECT_EQ(attributes.height, 112);
   EXPECT_EQ(attributes.override_redirect, False);
@@ -126,7 +142,7 @@ TEST_F(ForeignWindows, PreviewChildFollowsItsParentsSize) {
   RawXClient other;
   const Window parent = other.CreateForeignWindow(320, 240);
   const HWND child = CreateWindowExA(0, cls.c_str(), "Preview", WS_CHILD | WS_VISIBLE, 0, 0, 320, 240,
-                                     HwndFromId(static_cast<std::uint32_t>(parent)), nullptr, nullptr, nullptr);
+                                     HandleOfXWindow(parent), nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   PumpFor(50);
   EXPECT_TRUE(SizesSent(child).empty()) << "the size at creation is the one asked for: no WM_SIZE";
@@ -134,7 +150,7 @@ TEST_F(ForeignWindows, PreviewChildFollowsItsParentsSize) {
   XResizeWindow(other.Connection(), parent, 640, 480);
   XSync(other.Connection(), False);
   ASSERT_TRUE(PumpUntil([&] { return ClientSizeIs(child, 640, 480); }, 3000));
-  EXPECT_EQ(ServerSize(other.Connection(), IdFromHwnd(child)), std::make_pair(640, 480));
+  EXPECT_EQ(ServerSize(other.Connection(), XWindowOfHandle(child)), std::make_pair(640, 480));
   EXPECT_EQ(SizesSent(child), (std::vector<std::pair<int, int>>{{640, 480}}));
 
   // A parent that only moves, or is given the size it has, changes nothing.
@@ -168,7 +184,7 @@ TEST_F(ForeignWindows, PreviewChildFollowsItsParentsSize) {
   XSync(other.Connection(), False);
   PumpFor(200);
   EXPECT_TRUE(ClientSizeIs(child, 440, 380));
-  EXPECT_EQ(ServerSize(other.Connection(), IdFromHwnd(child)), std::make_pair(440, 380));
+  EXPECT_EQ(ServerSize(other.Connection(), XWindowOfHandle(child)), std::make_pair(440, 380));
   const auto back = SizesSent(child);
   if (!back.empty()) {
     EXPECT_EQ(back.back(), std::make_pair(440, 380));
@@ -186,8 +202,8 @@ TEST_F(ForeignWindows, WatchingAParentKeepsTheEventsSelectedThere) {
   XWindowAttributes before{};
   ASSERT_TRUE(XGetWindowAttributes(display, X11Root(), &before));
   XSelectInput(display, X11Root(), before.your_event_mask | PropertyChangeMask);
-  const HWND child = CreateWindowExA(0, cls.c_str(), "Preview", WS_CHILD, 0, 0, 64, 48,
-                                     HwndFromId(static_cast<std::uint32_t>(X11Root())), nullptr, nullptr, nullptr);
+  const HWND child = CreateWindowExA(0, cls.c_str(), "Preview", WS_CHILD, 0, 0, 64, 48, HandleOfXWindow(X11Root()),
+                                     nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   XWindowAttributes after{};
   ASSERT_TRUE(XGetWindowAttributes(display, X11Root(), &after));
@@ -208,7 +224,7 @@ TEST_F(ForeignWindows, OurWindowsHearOfNewSizesAndTheirChildrenStayAsTheyAre) {
                                      nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   RawXClient other;
-  XResizeWindow(other.Connection(), IdFromHwnd(window), 260, 170);
+  XResizeWindow(other.Connection(), XWindowOfHandle(window), 260, 170);
   XSync(other.Connection(), False);
   ASSERT_TRUE(PumpUntil([&] { return ClientSizeIs(window, 260, 170); }, 3000));
   EXPECT_EQ(SizesSent(window), (std::vector<std::pair<int, int>>{{260, 170}}));
@@ -253,7 +269,7 @@ TEST_F(ForeignWindows, DrawingPreviewSurvivesItsParentGoingAway) {
   RawXClient other;
   Window parent = other.CreateForeignWindow(120, 90);
   HWND child = CreateWindowExA(0, "ForeignDrawer", "Preview", WS_CHILD | WS_VISIBLE, 0, 0, 120, 90,
-                               HwndFromId(static_cast<std::uint32_t>(parent)), nullptr, nullptr, nullptr);
+                               HandleOfXWindow(parent), nullptr, nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   ASSERT_TRUE(MakeGlCurrentOn(child));
   SetTimer(child, 1, 1, nullptr);
@@ -270,10 +286,12 @@ TEST_F(ForeignWindows, DrawingPreviewSurvivesItsParentGoingAway) {
 
 // Handles the dialogs own go to the dialogs' operations.
 struct FakeDialogs {
-  static constexpr std::uint32_t kDialog = 0x20000010;
-  static constexpr std::uint32_t kControl = 0x20000011;
+  // Handles from the one allocator, as a dialog's controls have: no X
+  // window stands behind them.
+  static inline const HWND Dialog = NewWindowHandle();
+  static inline const HWND Control = NewWindowHandle();
   static inline std::string Calls;
-  static bool Owns(HWND window) { return IdFromHwnd(window) == kDialog || IdFromHwnd(window) == kControl; }
+  static bool Owns(HWND window) { return window == Dialog || window == Control; }
   static LRESULT Send(HWND, UINT message, WPARAM, LPARAM) {
     Calls += "send " + std::to_string(message) + ";";
     return 77;
@@ -295,8 +313,8 @@ struct FakeDialogs {
     return FALSE;
   }
   static BOOL IsEnabled(HWND) { return FALSE; }
-  static HWND GetItem(HWND, int id) { return id == 5 ? HwndFromId(kControl) : nullptr; }
-  static HWND Parent(HWND window) { return IdFromHwnd(window) == kControl ? HwndFromId(kDialog) : nullptr; }
+  static HWND GetItem(HWND, int id) { return id == 5 ? Control : nullptr; }
+  static HWND Parent(HWND window) { return window == Control ? Dialog : nullptr; }
 };
 
 TEST_F(ForeignWindows, DialogHandlesGoToTheDialogs) {
@@ -304,8 +322,8 @@ TEST_F(ForeignWindows, DialogHandlesGoToTheDialogs) {
                                    FakeDialogs::SetText,   FakeDialogs::GetText, FakeDialogs::Enable,
                                    FakeDialogs::IsEnabled, FakeDialogs::GetItem, FakeDialogs::Parent};
   SetDialogWindowOps(&ops);
-  HWND dialog = HwndFromId(FakeDialogs::kDialog);
-  HWND control = HwndFromId(FakeDialogs::kControl);
+  HWND dialog = FakeDialogs::Dialog;
+  HWND control = FakeDialogs::Control;
   FakeDialogs::Calls.clear();
   EXPECT_EQ(SendMessageA(control, WM_APP, 0, 0), 77);
   EXPECT_TRUE(PostMessageA(dialog, WM_APP + 1, 0, 0));

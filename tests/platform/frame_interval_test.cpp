@@ -8,6 +8,7 @@
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/test_hooks.h"
 #include "platform/window_system/timers.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -81,7 +82,7 @@ class FrameInterval : public ::testing::Test {
 
 TEST_F(FrameInterval, IsRefusedForAWindowThatIsNotOurs) {
   EXPECT_FALSE(SetFrameInterval(nullptr, 1000));
-  EXPECT_FALSE(SetFrameInterval(HwndFromId(0x1ffffff0), 1000));
+  EXPECT_FALSE(SetFrameInterval(HandleOfXWindow(0x1ffffff0), 1000));
   EXPECT_TRUE(SetFrameInterval(m_Window, 1000));
 }
 

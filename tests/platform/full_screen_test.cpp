@@ -5,6 +5,7 @@
 // NOTE: GoogleTest comes before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
 
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -68,13 +69,13 @@ TEST_F(FullScreen, CoversTheRootAndOthersFindItByClassAndTitle) {
   EXPECT_EQ(client.bottom, 720);
 
   std::string info = CommandOutput("xwininfo -int -name 'Screen Saver'");
-  EXPECT_NE(info.find("Window id: " + std::to_string(IdFromHwnd(m_Window))), std::string::npos) << info;
+  EXPECT_NE(info.find("Window id: " + std::to_string(XWindowOfHandle(m_Window))), std::string::npos) << info;
   EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
   EXPECT_NE(info.find("Height: 720"), std::string::npos) << info;
   EXPECT_NE(info.find("Absolute upper-left X:  0"), std::string::npos) << info;
   EXPECT_NE(info.find("Override Redirect State: yes"), std::string::npos) << info;
   EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
-  EXPECT_EQ(std::stoul(CommandOutput("xdotool search --class WindowsScreenSaverClass")), IdFromHwnd(m_Window));
+  EXPECT_EQ(std::stoul(CommandOutput("xdotool search --class WindowsScreenSaverClass")), XWindowOfHandle(m_Window));
   EXPECT_EQ(FindWindowA(kSaverClass, "Screen Saver"), m_Window);
   EXPECT_EQ(FindWindowA("windowsscreensaverclass", "screen saver"), m_Window) << "names match without case";
   EXPECT_EQ(FindWindowA(kSaverClass, "Preview"), nullptr);
@@ -231,7 +232,7 @@ TEST(FullScreenOfAnotherProcess, IsFoundByClassAndTitle) {
   ssize_t got = read(out[0], line, sizeof line - 1);
   close(out[0]);
   ASSERT_GT(got, 0) << "the probe printed no handle";
-  HWND theirs = HwndFromId(static_cast<std::uint32_t>(std::stoul(line)));
+  HWND theirs = HandleOfXWindow(std::stoul(line));
   EXPECT_EQ(FindWindowA(kSaverClass, "Screen Saver"), theirs);
   EXPECT_TRUE(IsWindow(theirs));
   char title[64];

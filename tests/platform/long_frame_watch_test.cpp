@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/long_frame_close.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -147,7 +148,7 @@ class LongFrameWatch : public ::testing::Test {
       act();
       while (g_Frame.Painting) {
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(other.Connection(), IdFromHwnd(m_Window), &attributes) &&
+        if (XGetWindowAttributes(other.Connection(), XWindowOfHandle(m_Window), &attributes) &&
             attributes.map_state != IsViewable) {
           seen.OffScreenAfterMs = MsSince(start);
           seen.KeyboardGrabbed = other.TryGrabKeyboard() == GrabSuccess;
@@ -280,7 +281,7 @@ TEST_F(LongFrameWatch, OneWindowAtATimeAndTheWatchEndsWithItsWindow) {
   EXPECT_TRUE(WatchForCloseDuringLongFrames(m_Window, RecordingCloseTest)) << "the same one again";
   DestroyWindow(m_Window);
   EXPECT_TRUE(WatchForCloseDuringLongFrames(second, RecordingCloseTest)) << "the first watch ended with its window";
-  EXPECT_FALSE(WatchForCloseDuringLongFrames(HwndFromId(0x1234567), RecordingCloseTest)) << "not a window of ours";
+  EXPECT_FALSE(WatchForCloseDuringLongFrames(HandleOfXWindow(0x1234567), RecordingCloseTest)) << "not a window of ours";
   DestroyWindow(second);
 }
 

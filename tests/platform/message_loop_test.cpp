@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix/message_loop_watch.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -73,7 +74,7 @@ TEST_F(MessageLoop, SendCallsTheProcedureAtOnceAndReturnsItsResult) {
   EXPECT_EQ(Recorded()[0].Message, WM_APP + 7u);
   EXPECT_EQ(Recorded()[0].WParam, 3u);
   EXPECT_EQ(Recorded()[0].LParam, 4);
-  EXPECT_EQ(SendMessageA(HwndFromId(0x1fffff00), WM_APP, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(HandleOfXWindow(0x1fffff00), WM_APP, 0, 0), 0);
 }
 
 TEST_F(MessageLoop, QuitComesAfterThePostedMessagesAndCarriesTheCode) {
@@ -154,7 +155,7 @@ TEST_F(MessageLoop, SettingATimerAgainReplacesIt) {
   PumpFor(40);
   EXPECT_EQ(CountRecorded(WM_TIMER, m_Window), 0);
   KillTimer(m_Window, 3);
-  EXPECT_EQ(SetTimer(HwndFromId(0x1ffffff0), 1, 1, nullptr), 0u) << "a timer needs a window of ours";
+  EXPECT_EQ(SetTimer(HandleOfXWindow(0x1ffffff0), 1, 1, nullptr), 0u) << "a timer needs a window of ours";
 }
 
 int g_TimerProcCalls = 0;
@@ -186,7 +187,7 @@ TEST_F(MessageLoop, EraseComesOnlyAfterAnExpose) {
   EXPECT_EQ(CountRecorded(WM_ERASEBKGND, m_Window), 0);
 
   RawXClient other;
-  other.ExposeWindow(IdFromHwnd(m_Window));
+  other.ExposeWindow(XWindowOfHandle(m_Window));
   ASSERT_TRUE(PumpUntil([&] { return CountRecorded(WM_ERASEBKGND, m_Window) > 0; }, 2000));
   EXPECT_EQ(CountRecorded(WM_PAINT, m_Window), 6);
   // WM_ERASEBKGND is sent from inside the paint with the window's own context.

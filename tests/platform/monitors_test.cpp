@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "monitor_list.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/no_x_errors.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
+#include <cstdint>
 #include <string>
 
 using namespace x11_driver;
@@ -131,14 +133,15 @@ TEST_F(Monitors, ClientPointsMapToTheScreen) {
   XMoveWindow(other.Connection(), theirs, 400, 300);
   XSync(other.Connection(), False);
   point = POINT{1, 2};
-  ASSERT_TRUE(ClientToScreen(HwndFromId(static_cast<std::uint32_t>(theirs)), &point));
+  ASSERT_TRUE(ClientToScreen(HandleOfXWindow(theirs), &point));
   EXPECT_EQ(point.x, 401);
   EXPECT_EQ(point.y, 302);
   other.DestroyForeignWindow(theirs);
 
   point = POINT{3, 4};
-  EXPECT_FALSE(ClientToScreen(HwndFromId(static_cast<std::uint32_t>(theirs)), &point)) << "a window that is gone";
-  EXPECT_FALSE(ClientToScreen(HwndFromId(0x20000001), &point)) << "a handle X never gives out";
+  EXPECT_FALSE(ClientToScreen(HandleOfXWindow(theirs), &point)) << "a window that is gone";
+  EXPECT_FALSE(ClientToScreen(reinterpret_cast<HWND>(std::uintptr_t{0x20000001}), &point))
+      << "a handle never given out";
   EXPECT_EQ(point.x, 3);
   EXPECT_FALSE(ClientToScreen(window, nullptr));
   DestroyWindow(window);

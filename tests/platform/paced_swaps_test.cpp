@@ -10,6 +10,7 @@
 #include "platform/win32/test_hooks.h"
 #include "platform/window_system/timers.h"
 #include "platform/x11/display_refresh.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -123,7 +124,7 @@ TEST_F(PacedSwaps, XInputWakesTheLoopDuringAHold) {
   RawXClient other;
   XEvent close{};
   close.xclient.type = ClientMessage;
-  close.xclient.window = static_cast<Window>(IdFromHwnd(m_Window));
+  close.xclient.window = XWindowOfHandle(m_Window);
   close.xclient.message_type = XInternAtom(other.Connection(), "WM_PROTOCOLS", False);
   close.xclient.format = 32;
   close.xclient.data.l[0] = static_cast<long>(XInternAtom(other.Connection(), "WM_DELETE_WINDOW", False));

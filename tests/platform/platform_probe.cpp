@@ -10,6 +10,7 @@
 //                                           a static object writes MARKER
 //                                           when it is destroyed at exit
 #include "platform/win32/win32.h"
+#include "platform/x11/native_window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,7 +61,7 @@ int RunWindow(DWORD style) {
                                 screen.top, screen.right - screen.left, screen.bottom - screen.top, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) return 4;
-  std::printf("%u\n", IdFromHwnd(window));
+  std::printf("%lu\n", XWindowOfHandle(window));
   std::fflush(stdout);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0)) {

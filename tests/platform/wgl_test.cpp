@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/test_hooks.h"
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/x11_driver/x11_driver.h"
 
@@ -79,7 +80,7 @@ TEST_F(Wgl, EraseFillsTheClientAreaBlackWithCoreDrawing) {
   EXPECT_EQ(ScreenshotPixel(110, 60), 0x0000FF);
   // An expose brings the class brush (black) through WM_ERASEBKGND.
   RawXClient other;
-  other.ExposeWindow(IdFromHwnd(m_Window));
+  other.ExposeWindow(XWindowOfHandle(m_Window));
   PumpFor(100);
   EXPECT_EQ(other.RootPixel(110, 60), 0x000000u);
 }

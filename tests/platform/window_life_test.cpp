@@ -1,9 +1,11 @@
 // Window life on a real X server: the first messages of a new window, a
 // creation that WM_CREATE refuses, destruction by us, by WM_CLOSE and by the
-// server (a foreign parent going away), each ending exactly once.
+// server (a foreign parent going away), each ending exactly once, and the
+// handles that stand for the X windows meanwhile.
 // NOTE: GoogleTest comes before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
 
+#include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 #include "tests/support/no_x_errors.h"
 #include "tests/support/x11_driver/x11_driver.h"
@@ -29,7 +31,7 @@ class WindowLife : public NoUntrappedXErrors {
     RawXClient other;
     XWindowAttributes attributes;
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    return XGetWindowAttributes(other.Connection(), IdFromHwnd(window), &attributes) != 0;
+    return XGetWindowAttributes(other.Connection(), XWindowOfHandle(window), &attributes) != 0;
   }
 };
 
@@ -48,7 +50,7 @@ TEST_F(WindowLife, NewWindowSeesNcCreateThenCreateWithTheCreationRecord) {
             static_cast<LONG>(reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr))));
   EXPECT_EQ(GetWindowLongPtrA(window, GWLP_HINSTANCE), reinterpret_cast<LONG_PTR>(GetModuleHandleA(nullptr)));
   EXPECT_EQ(GetWindowLongPtrA(window, GWLP_HINSTANCE + 1), 0);
-  EXPECT_EQ(GetWindowLongPtrA(HwndFromId(0x1fffffff), GWLP_HINSTANCE), 0);
+  EXPECT_EQ(GetWindowLongPtrA(HandleOfXWindow(0x1fffffff), GWLP_HINSTANCE), 0);
   RECT client{};
   ASSERT_TRUE(GetClientRect(window, &client));
   EXPECT_EQ(client.right, 300);
@@ -124,9 +126,9 @@ TEST_F(WindowLife, ClassRegistrationAndLookupFailures) {
   EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "x", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr);
   // A child needs a parent that exists.
   EXPECT_EQ(CreateWindowExA(0, "LifeTwice", "x", WS_CHILD, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr);
-  EXPECT_EQ(
-      CreateWindowExA(0, "LifeTwice", "x", WS_CHILD, 0, 0, 5, 5, HwndFromId(0x1fffff01), nullptr, nullptr, nullptr),
-      nullptr);
+  EXPECT_EQ(CreateWindowExA(0, "LifeTwice", "x", WS_CHILD, 0, 0, 5, 5, HandleOfXWindow(0x1fffff01), nullptr, nullptr,
+                            nullptr),
+            nullptr);
 }
 
 // DestroyWindow and WM_CLOSE's default processing both end in WM_DESTROY
@@ -166,7 +168,7 @@ TEST_F(WindowLife, ChildOfForeignWindowEndsOnceWhenTheParentIsDestroyed) {
   static const std::string cls = RegisterRecordingClass("LifeForeignChild");
   RawXClient other;
   Window parent = other.CreateForeignWindow(160, 120);
-  HWND parentHandle = HwndFromId(static_cast<std::uint32_t>(parent));
+  HWND parentHandle = HandleOfXWindow(parent);
   HWND child = CreateChild(cls.c_str(), parentHandle, 160, 120);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(GetParent(child), parentHandle);
@@ -175,7 +177,7 @@ TEST_F(WindowLife, ChildOfForeignWindowEndsOnceWhenTheParentIsDestroyed) {
   // The child is an X child of the foreign window.
   Window root, xparent, *children = nullptr;
   unsigned count = 0;
-  ASSERT_TRUE(XQueryTree(other.Connection(), IdFromHwnd(child), &root, &xparent, &children, &count));
+  ASSERT_TRUE(XQueryTree(other.Connection(), XWindowOfHandle(child), &root, &xparent, &children, &count));
   if (children) XFree(children);
   EXPECT_EQ(xparent, parent);
 
@@ -206,6 +208,37 @@ TEST_F(WindowLife, OwnChildWindowsGoWithTheirParent) {
   EXPECT_EQ(order, (std::vector<std::pair<HWND, UINT>>{
                        {parent, WM_DESTROY}, {child, WM_DESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}}));
   EXPECT_FALSE(IsWindow(child));
+}
+
+// A window's handle is a number the window system gives out, not its X id.
+// It stands for the X window from the creation to the destruction; the X id
+// (the number /p N gives) leads back to it meanwhile, and to it alone.
+TEST_F(WindowLife, HandlesStandForTheirXWindowsWhileTheWindowsLive) {
+  static const std::string cls = RegisterRecordingClass("LifeHandles");
+  HWND first = CreateWindowExA(0, cls.c_str(), "a", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+  HWND second = CreateWindowExA(0, cls.c_str(), "b", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_GE(reinterpret_cast<std::uintptr_t>(first), 0x10000u);
+  const Window firstId = XWindowOfHandle(first);
+  ASSERT_NE(firstId, None);
+  EXPECT_NE(firstId, XWindowOfHandle(second));
+  EXPECT_NE(reinterpret_cast<std::uintptr_t>(first), firstId);
+  EXPECT_TRUE(ServerKnows(first));
+  EXPECT_EQ(HandleOfXWindow(firstId), first);
+  EXPECT_EQ(HwndFromId(static_cast<std::uint32_t>(firstId)), first);
+  EXPECT_EQ(IdFromHwnd(first), firstId);
+
+  ASSERT_TRUE(DestroyWindow(first));
+  EXPECT_EQ(XWindowOfHandle(first), None) << "a destroyed window's handle stands for no X window";
+  EXPECT_EQ(IdFromHwnd(first), 0u);
+  EXPECT_NE(HandleOfXWindow(firstId), first) << "its X id no longer leads to it";
+  EXPECT_FALSE(IsWindow(first));
+  EXPECT_NE(XWindowOfHandle(second), None);
+  EXPECT_TRUE(DestroyWindow(second));
 }
 
 }  // namespace
