@@ -15,7 +15,7 @@ extern "C" [[gnu::weak]] void __lsan_do_leak_check();  // NOLINT(bugprone-reserv
 
 namespace {
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 struct TerminationState {
   int ReadEnd = -1;
@@ -92,7 +92,7 @@ int InstallTerminationHandlers() {
   // early either way and finds the pipe readable.
   action.sa_flags = SA_RESTART;
   int installed = 1;
-  for (int signalNumber : kTerminationSignals) {
+  for (int signalNumber : TerminationSignals) {
     if (sigaction(signalNumber, &action, nullptr) != 0) installed = 0;
   }
   return installed;

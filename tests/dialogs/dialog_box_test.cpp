@@ -40,23 +40,23 @@ class DialogBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetScript();
-    Title = BaseTitle();
-    Template = DialogTemplate{1,
-                              1033,
-                              0x90C800C0,
-                              0,
-                              0,
-                              0,
-                              200,
-                              100,
-                              Title.c_str(),
-                              8,
-                              0,
-                              0,
-                              1,
-                              "MS Sans Serif",
-                              FixtureItems,
-                              static_cast<int>(std::size(FixtureItems))};
+    m_Title = BaseTitle();
+    m_Template = DialogTemplate{1,
+                                1033,
+                                0x90C800C0,
+                                0,
+                                0,
+                                0,
+                                200,
+                                100,
+                                m_Title.c_str(),
+                                8,
+                                0,
+                                0,
+                                1,
+                                "MS Sans Serif",
+                                FixtureItems,
+                                static_cast<int>(std::size(FixtureItems))};
     alarm(60);  // a dialog nobody ends must not hang the suite
   }
   void TearDown() override {
@@ -66,8 +66,8 @@ class DialogBoxTest : public ::testing::Test {
 
   // Gives the next dialog a title of its own (for tests that run several).
   void Retitle(int round) {
-    Title = BaseTitle() + " " + std::to_string(round);
-    Template.Title = Title.c_str();
+    m_Title = BaseTitle() + " " + std::to_string(round);
+    m_Template.Title = m_Title.c_str();
   }
 
   static std::string BaseTitle() {
@@ -75,11 +75,11 @@ class DialogBoxTest : public ::testing::Test {
   }
 
   INT_PTR Run(LPARAM initParam = 0) {
-    return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &Template, nullptr, RecordingDialogProc, initParam);
+    return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &m_Template, nullptr, RecordingDialogProc, initParam);
   }
 
-  std::string Title;
-  DialogTemplate Template{};
+  std::string m_Title;
+  DialogTemplate m_Template{};
 };
 
 std::string TextOf(HWND window) {
@@ -118,7 +118,7 @@ TEST_F(DialogBoxTest, ControlsHaveHandlesOfTheirOwnWhileTheDialogRuns) {
   CurrentScript().OnInit = [&](HWND h) {
     dialog = h;
     EXPECT_TRUE(IsWindow(h));
-    EXPECT_EQ(TextOf(h), Title);
+    EXPECT_EQ(TextOf(h), m_Title);
     for (int id : {IDOK, IDCANCEL, IdCheck, IdEdit, IdSlider, IdOther}) {
       HWND control = GetDlgItem(h, id);
       ASSERT_NE(control, nullptr) << id;
@@ -258,7 +258,7 @@ TEST_F(DialogBoxTest, EnterPressesOkAndEscapePressesCancel) {
     HWND button = nullptr;
     CurrentScript().OnInit = [&](HWND h) {
       button = GetDlgItem(h, c.id);
-      ActOnWindow(Title, {std::string("key ") + c.key});
+      ActOnWindow(m_Title, {std::string("key ") + c.key});
     };
     EXPECT_EQ(Run(), c.id) << c.key;
     const auto commands = SeenCommands();
@@ -310,7 +310,7 @@ TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
     CurrentScript().OnInit = [&](HWND) {
       std::string keys = "key";
       for (int i = 0; i < c.tabs; ++i) keys += " Tab";
-      ActOnWindow(Title, {keys + " space"});
+      ActOnWindow(m_Title, {keys + " space"});
     };
     // The first command ends the dialog, whichever control it comes from.
     CurrentScript().OnCommand = [](HWND h, WPARAM wParam, LPARAM) -> INT_PTR {
@@ -325,7 +325,7 @@ TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
 }
 
 TEST_F(DialogBoxTest, EnterOnAFocusedPushButtonPressesThatButton) {
-  CurrentScript().OnInit = [&](HWND) { ActOnWindow(Title, {"key Tab Tab Tab Tab Tab Return"}); };
+  CurrentScript().OnInit = [&](HWND) { ActOnWindow(m_Title, {"key Tab Tab Tab Tab Tab Return"}); };
   CurrentScript().OnCommand = [](HWND h, WPARAM wParam, LPARAM) -> INT_PTR {
     EndDialog(h, LOWORD(wParam));
     return TRUE;
@@ -347,7 +347,7 @@ TEST_F(DialogBoxTest, ClickingACheckBoxTicksItAndTellsTheDialog) {
     GetClientRect(h, &client);
     const int x = 15 * client.right / 200;
     const int y = 25 * client.bottom / 100;
-    ActOnWindow(Title, {"mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y), "click 1"});
+    ActOnWindow(m_Title, {"mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y), "click 1"});
   };
   CurrentScript().OnCommand = [&](HWND h, WPARAM wParam, LPARAM lParam) -> INT_PTR {
     if (LOWORD(wParam) == IdCheck) stateAtClick = SendMessageA(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0);
@@ -372,7 +372,7 @@ TEST_F(DialogBoxTest, DisabledButtonsAndBoxesTakeNoKeysOrClicks) {
     const int x = 15 * client.right / 200;
     const int y = 25 * client.bottom / 100;
     // Off the push buttons first: Enter on a focused push button presses it.
-    ActOnWindow(Title,
+    ActOnWindow(m_Title,
                 {"key Tab Tab", "key Return", "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y),
                  "click 1", "sleep 0.3", "key Escape"});
   };
@@ -387,7 +387,7 @@ TEST_F(DialogBoxTest, TypedTextReachesTheEdit) {
   CurrentScript().OnInit = [&](HWND h) {
     SetWindowTextA(GetDlgItem(h, IdEdit), "old");
     // Tab into the edit selects its text, so typing replaces it.
-    ActOnWindow(Title, {"key Tab Tab Tab", "type 'new text'", "key Return"});
+    ActOnWindow(m_Title, {"key Tab Tab Tab", "type 'new text'", "key Return"});
   };
   CurrentScript().OnCommand = [&](HWND h, WPARAM wParam, LPARAM) -> INT_PTR {
     if (LOWORD(wParam) == IDOK) {

@@ -70,7 +70,7 @@ constexpr int Height = 240;
 class FrameRateOverlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_gl.Ready());
+    ASSERT_TRUE(m_Gl.Ready());
     glViewport(0, 0, Width, Height);
   }
 
@@ -96,7 +96,7 @@ class FrameRateOverlay : public ::testing::Test {
     int left = BoxWidth, right = 0, bottom = BoxHeight, top = 0;
     for (int y = 0; y < Height; ++y) {
       for (int x = 0; x < Width; ++x) {
-        const unsigned char* p = m_gl.Pixel(x, y);
+        const unsigned char* p = m_Gl.Pixel(x, y);
         if (x >= BoxWidth || y >= BoxHeight) {
           if (p[0] != level || p[1] != level || p[2] != level) ++counts.changedOutside;
         } else if (p[0] + 40 < level) {
@@ -111,14 +111,14 @@ class FrameRateOverlay : public ::testing::Test {
     if (counts.darker == 0) left = bottom = 0, right = BoxWidth, top = BoxHeight;
     for (int y = bottom; y < top; ++y) {
       for (int x = left; x < right; ++x) {
-        const unsigned char* p = m_gl.Pixel(x, y);
+        const unsigned char* p = m_Gl.Pixel(x, y);
         if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++counts.white;
       }
     }
     return counts;
   }
 
-  OffscreenGl m_gl{Width, Height};
+  OffscreenGl m_Gl{Width, Height};
 };
 
 TEST_F(FrameRateOverlay, IsWhiteOnADarkBackingInTheBottomLeftCorner) {
