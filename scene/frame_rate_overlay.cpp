@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-bool FrameRateOverlayShown = false;
+constinit FrameRateOverlayState g_FrameRateOverlay{};
 
 namespace {
-
-FrameRateCounter g_OverlayCounter;
 
 // A character of the built-in font: 5 by 7 pixels, rows from the top, the
 // leftmost pixel in bit 4.
@@ -107,7 +105,7 @@ void CountFrame(FrameRateCounter& counter, DWORD tick) {
 }
 
 void DrawFrameRateOverlay() {
-  CountFrame(g_OverlayCounter, GetTickCount());
+  CountFrame(g_FrameRateOverlay.Counter, GetTickCount());
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   const int height = viewport[3];
@@ -115,7 +113,7 @@ void DrawFrameRateOverlay() {
   const int scale = 1 + height / 400;
   const int margin = 4 * scale;
   const int pad = 2 * scale;
-  const int textWidth = (TextLength(g_OverlayCounter.Text) * GlyphAdvance - 1) * scale;
+  const int textWidth = (TextLength(g_FrameRateOverlay.Counter.Text) * GlyphAdvance - 1) * scale;
   const int textHeight = GlyphHeight * scale;
 
   glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -136,7 +134,7 @@ void DrawFrameRateOverlay() {
   glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
   glRecti(margin - pad, margin - pad, margin + textWidth + pad, margin + textHeight + pad);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  DrawText(g_OverlayCounter.Text, margin, margin, scale);
+  DrawText(g_FrameRateOverlay.Counter.Text, margin, margin, scale);
 
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);

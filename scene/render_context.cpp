@@ -151,7 +151,7 @@ void DrawScene() {
   ComposeFrame();
   glPopMatrix();
   if (FrameAbandoned()) return;
-  if (FrameRateOverlayShown) DrawFrameRateOverlay();
+  if (g_FrameRateOverlay.Shown) DrawFrameRateOverlay();
   SwapBuffers(wglGetCurrentDC());
 }
 

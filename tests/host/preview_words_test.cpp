@@ -27,7 +27,7 @@ class PreviewWords : public ConfigDirectoryTest {
   void SetUp() override {
     ConfigDirectoryTest::SetUp();
     LoadSettingsFromFile();  // the defaults: the directory is empty
-    FrameRateOverlayShown = false;
+    g_FrameRateOverlay.Shown = false;
   }
 
   // Takes the words; false with the reason in m_Refusal when they are refused.
@@ -122,7 +122,7 @@ TEST_F(PreviewWords, KeepEveryOtherByteOfTheFile) {
 
 TEST_F(PreviewWords, TakeTheFrameRateOverlayAndTheLeastFrameInterval) {
   ASSERT_TRUE(Take("12 NumParticles=3 --fps --delay 20000")) << m_Refusal;
-  EXPECT_TRUE(FrameRateOverlayShown);
+  EXPECT_TRUE(g_FrameRateOverlay.Shown);
   EXPECT_EQ(PreviewFrameInterval(), 20000u);
   EXPECT_EQ(SaverSettings.NumParticles, 3);
   ASSERT_TRUE(Take("12 --delay 0 --delay 100000")) << m_Refusal;
@@ -196,7 +196,7 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
   for (const Case& c : cases) {
     WriteWholeFile(m_IniPath, StoredFile);
     LoadSettingsFromFile();
-    FrameRateOverlayShown = false;
+    g_FrameRateOverlay.Shown = false;
     const SaverSettingsRecord record = SaverSettings;
     const DWORD interval = PreviewFrameInterval();
     const bool taken = Take("4194305 " + c.words);
@@ -211,7 +211,7 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
     EXPECT_EQ(m_Refusal.find('\n'), std::string::npos) << c.words << ": one line";
     EXPECT_EQ(file, StoredFile) << c.words << ": nothing of the words is stored";
     EXPECT_TRUE(RecordIsAsBefore(record)) << c.words << ": the record is as it was";
-    EXPECT_FALSE(FrameRateOverlayShown) << c.words;
+    EXPECT_FALSE(g_FrameRateOverlay.Shown) << c.words;
     EXPECT_EQ(PreviewFrameInterval(), interval) << c.words;
   }
 }
