@@ -1,3 +1,4 @@
+// Taking the words after a preview's window id (preview_words.h).
 #include "host/preview_words.h"
 
 #include "scene/frame_rate_overlay.h"

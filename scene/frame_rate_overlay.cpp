@@ -1,3 +1,5 @@
+// The frame-rate overlay's counter, its built-in font and its drawing
+// (frame_rate_overlay.h).
 #include "scene/frame_rate_overlay.h"
 
 #include <GL/gl.h>
@@ -39,7 +41,8 @@ const Glyph* FindGlyph(char c) {
   return nullptr;  // a blank
 }
 
-// Writes "FPS: " and tenths as a number with one decimal.
+// Writes "FPS: " and tenths as a number with one decimal. By hand from whole
+// tenths: no floating point, and no locale's decimal point, in the text.
 void FormatFrameRate(std::uint64_t tenths, char (&text)[16]) {
   constexpr std::uint64_t LargestTenths = 9999999;  // 999999.9: the text's room
   if (tenths > LargestTenths) tenths = LargestTenths;
@@ -116,6 +119,10 @@ void DrawFrameRateOverlay() {
   const int textWidth = (TextLength(g_FrameRateOverlay.Counter.Text) * GlyphAdvance - 1) * scale;
   const int textHeight = GlyphHeight * scale;
 
+  // The scene's state and matrices are saved and put back, since the next
+  // frame relies on them as the set-up left them. Meanwhile the overlay draws
+  // in pixels, with flat quads that the scene's light, texture, depth test and
+  // culling must not change; the backing blends so the figure shows through.
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();

@@ -1,3 +1,4 @@
+// The render context and frame driver (render_context.h).
 #include "scene/render_context.h"
 
 #include "scene/draw_rectangle.h"
@@ -155,5 +156,4 @@ void DrawScene() {
   SwapBuffers(wglGetCurrentDC());
 }
 
-// A repaint of the whole client area without a background erase.
 void RequestSceneFrame(HWND window) { InvalidateRect(window, nullptr, FALSE); }

@@ -1,3 +1,4 @@
+// Keys that act at their release (key_release.h; the layer's notes: platform/README.md).
 #include "platform/dialogs/key_release.h"
 
 #include <FL/Enumerations.H>

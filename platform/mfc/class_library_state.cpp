@@ -1,3 +1,4 @@
+// AfxWinInit, AfxWinTerm and the instance they keep (class_library_state.h; the layer's notes: platform/README.md).
 #include "platform/mfc/class_library_state.h"
 
 namespace {
@@ -19,8 +20,6 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
   return TRUE;
 }
 
-// Forgets the process state.
 void AfxWinTerm() { g_ClassLibrary = ClassLibraryState{nullptr, 0}; }
 
-// The recorded instance.
 HINSTANCE AfxGetInstanceHandle() { return g_ClassLibrary.Instance; }

@@ -24,7 +24,6 @@ WatchTable g_Watches;
 
 }  // namespace
 
-// Starts watching fd (or replaces its callback).
 int WatchDescriptorInMessageLoop(int fd, MessageLoopWatchCallback onReadable, void* context) {
   if (fd < 0 || onReadable == nullptr) return 0;
   for (int i = 0; i < g_Watches.WatchCount; ++i) {
@@ -38,7 +37,6 @@ int WatchDescriptorInMessageLoop(int fd, MessageLoopWatchCallback onReadable, vo
   return 1;
 }
 
-// Stops watching fd.
 void UnwatchDescriptorInMessageLoop(int fd) {
   for (int i = 0; i < g_Watches.WatchCount; ++i) {
     if (g_Watches.Watches[i].Fd == fd) {
@@ -48,11 +46,8 @@ void UnwatchDescriptorInMessageLoop(int fd) {
   }
 }
 
-// Whether any descriptor is watched.
 bool AnyDescriptorWatched() { return g_Watches.WatchCount > 0; }
 
-// Polls the loop's descriptor and the watched ones, then runs the callbacks
-// of the watched descriptors that are readable.
 void PollLoopDescriptors(int loopFd, const timespec* timeout) {
   std::array<pollfd, MaxWatches + 1> fds{};
   int count = 0;

@@ -68,7 +68,6 @@ void OnTerminationSignal(int signalNumber) {
 
 void EndByTakenTerminationSignal() { g_Termination.EndBySignal = true; }
 
-// Creates the pipe and installs the handlers.
 int InstallTerminationHandlers() {
   if (g_Termination.ReadEnd >= 0) {
     if (g_Termination.Owner == getpid()) return 1;
@@ -98,10 +97,8 @@ int InstallTerminationHandlers() {
   return installed;
 }
 
-// The pipe's read end, or -1.
 int TerminationSignalDescriptor() { return g_Termination.ReadEnd; }
 
-// Empties the pipe; true when anything was in it.
 bool TakeTerminationRequest() {
   if (g_Termination.ReadEnd < 0) return false;
   bool requested = false;

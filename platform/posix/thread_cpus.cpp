@@ -1,3 +1,5 @@
+// The CPUs each thread of the process may run on, confined and exempt
+// (thread_cpus.h; the layer's notes: platform/README.md).
 #include "platform/posix/thread_cpus.h"
 
 #include <dirent.h>
@@ -99,6 +101,8 @@ int ConfineThreadsToCpus(int count) {
 CpuConfinementExemption::CpuConfinementExemption() : m_Tid(static_cast<int>(gettid())) {
   ReadProcessCpus();
   std::lock_guard<std::mutex> lock(g_Cpus.Lock);
+  // The program exempts one thread, the long-frame watch; one beyond the
+  // table's room stays confined, which costs it speed only.
   if (g_Cpus.ExemptCount < ThreadCpus::MaxExempt) g_Cpus.Exempt[g_Cpus.ExemptCount++] = m_Tid;
   // A thread started by a confined one inherited the narrow set; the whole
   // set it gets back is the one the process has now.

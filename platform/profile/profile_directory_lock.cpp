@@ -1,3 +1,5 @@
+// The profile directory's writers' lock and its bounded wait
+// (profile_directory_lock.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_directory_lock.h"
 
 #include "platform/win32/monotonic_clock.h"

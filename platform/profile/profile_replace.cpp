@@ -1,3 +1,5 @@
+// Replacing a profile file whole through a locked temporary file
+// (profile_replace.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_replace.h"
 
 #include "platform/profile/file_descriptor.h"

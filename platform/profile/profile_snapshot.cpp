@@ -1,3 +1,5 @@
+// The profile file's text as last read, and when it is read again
+// (profile_snapshot.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_snapshot.h"
 
 #include "platform/profile/file_descriptor.h"

@@ -1,3 +1,4 @@
+// The settings tests' scratch configuration folder (config_directory.h).
 #include "tests/settings/config_directory.h"
 
 #include <algorithm>

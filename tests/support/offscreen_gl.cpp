@@ -1,3 +1,4 @@
+// The tests' offscreen OSMesa context (offscreen_gl.h).
 #include "tests/support/offscreen_gl.h"
 
 #include <GL/osmesa.h>

@@ -1,3 +1,5 @@
+// The replaced operators new and delete and the log they keep
+// (allocation_log.h).
 #include "tests/texture/allocation_log.h"
 
 #include <cstdlib>

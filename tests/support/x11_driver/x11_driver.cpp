@@ -1,3 +1,5 @@
+// The tests' message pump, recording window class and raw X client
+// (x11_driver.h).
 #include "tests/support/x11_driver/x11_driver.h"
 
 #include <X11/Xlib.h>
