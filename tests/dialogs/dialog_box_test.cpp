@@ -165,13 +165,13 @@ TEST_F(DialogBoxTest, SliderPositionsStayInsideTheRange) {
     SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(1, 100));
     EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 1);
     struct Case {
-      LPARAM set;
-      LRESULT got;
+      LPARAM Set;
+      LRESULT Got;
     };
     const Case cases[] = {{50, 50}, {100, 100}, {1, 1}, {0, 1}, {-7, 1}, {101, 100}, {100000, 100}};
     for (const Case& c : cases) {
-      SendMessageA(slider, TBM_SETPOS, TRUE, c.set);
-      EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), c.got) << "set " << c.set;
+      SendMessageA(slider, TBM_SETPOS, TRUE, c.Set);
+      EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), c.Got) << "set " << c.Set;
     }
     SendMessageA(slider, TBM_SETPOS, TRUE, 50);
     SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(10, 20));
@@ -248,8 +248,8 @@ TEST_F(DialogBoxTest, PostedMessagesArriveInOrderAfterTheInitialisation) {
 // button's own handle.
 TEST_F(DialogBoxTest, EnterPressesOkAndEscapePressesCancel) {
   struct Case {
-    const char* key;
-    int id;
+    const char* Key;
+    int Id;
   };
   int round = 0;
   for (const Case& c : {Case{"Return", IDOK}, Case{"Escape", IDCANCEL}}) {
@@ -257,13 +257,13 @@ TEST_F(DialogBoxTest, EnterPressesOkAndEscapePressesCancel) {
     Retitle(++round);
     HWND button = nullptr;
     CurrentScript().OnInit = [&](HWND h) {
-      button = GetDlgItem(h, c.id);
-      ActOnWindow(m_Title, {std::string("key ") + c.key});
+      button = GetDlgItem(h, c.Id);
+      ActOnWindow(m_Title, {std::string("key ") + c.Key});
     };
-    EXPECT_EQ(Run(), c.id) << c.key;
+    EXPECT_EQ(Run(), c.Id) << c.Key;
     const auto commands = SeenCommands();
-    ASSERT_EQ(commands.size(), 1u) << c.key;
-    EXPECT_EQ(commands[0].Id, c.id);
+    ASSERT_EQ(commands.size(), 1u) << c.Key;
+    EXPECT_EQ(commands[0].Id, c.Id);
     EXPECT_EQ(commands[0].Code, BN_CLICKED);
     EXPECT_EQ(commands[0].Control, button);
   }
@@ -300,8 +300,8 @@ TEST_F(DialogBoxTest, ADialogThatAnswersCloseItselfIsNotCancelled) {
 // focused button or ticks the focused box.
 TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
   struct Case {
-    int tabs;
-    int id;
+    int Tabs;
+    int Id;
   };
   int round = 0;
   for (const Case& c : {Case{0, IDOK}, Case{1, IDCANCEL}, Case{2, IdCheck}, Case{5, IdOther}}) {
@@ -309,7 +309,7 @@ TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
     Retitle(++round);
     CurrentScript().OnInit = [&](HWND) {
       std::string keys = "key";
-      for (int i = 0; i < c.tabs; ++i) keys += " Tab";
+      for (int i = 0; i < c.Tabs; ++i) keys += " Tab";
       ActOnWindow(m_Title, {keys + " space"});
     };
     // The first command ends the dialog, whichever control it comes from.
@@ -319,8 +319,8 @@ TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
     };
     Run();
     const auto commands = SeenCommands();
-    ASSERT_FALSE(commands.empty()) << c.tabs << " tabs";
-    EXPECT_EQ(commands[0].Id, c.id) << c.tabs << " tabs";
+    ASSERT_FALSE(commands.empty()) << c.Tabs << " tabs";
+    EXPECT_EQ(commands[0].Id, c.Id) << c.Tabs << " tabs";
   }
 }
 

@@ -163,14 +163,14 @@ TEST_F(HelixSaverDlgTest, OpeningReloadsTheFileAndShowsAnglesInDegrees) {
 TEST_F(HelixSaverDlgTest, OkReadsEveryEditAsANumberAndStoresTheFile) {
   std::filesystem::remove(m_IniPath);
   struct Case {
-    const char* text;
-    int count;
+    const char* Text;
+    int Count;
   };
   const Case counts[] = {{"12.9", 12},      {"-5", -5},         {"abc", 0}, {"  42xyz", 42},
                          {"1e20", INT_MAX}, {"-1e20", INT_MIN}, {"", 0},    {"7e2", 700}};
   for (const Case& c : counts) {
     g_AfterInit = [&](HWND h) {
-      SetText(h, IDC_NUM_PARTICLES, c.text);
+      SetText(h, IDC_NUM_PARTICLES, c.Text);
       SetText(h, IDC_CAMERA_ANGLE, "90");
       SetText(h, IDC_ROTATION, "400");
       SetText(h, IDC_MIN_SIZE, "0.9");
@@ -178,10 +178,10 @@ TEST_F(HelixSaverDlgTest, OkReadsEveryEditAsANumberAndStoresTheFile) {
       SetText(h, IDC_DELTA_ANGLE, "1e300");
       Click(h, IDOK);
     };
-    ASSERT_EQ(Run(), 1) << c.text;
-    EXPECT_EQ(SaverSettings.NumParticles, c.count) << c.text;
+    ASSERT_EQ(Run(), 1) << c.Text;
+    EXPECT_EQ(SaverSettings.NumParticles, c.Count) << c.Text;
     const auto stored = StoredSettings();
-    EXPECT_EQ(stored.at("NumParticles"), std::to_string(c.count)) << c.text;
+    EXPECT_EQ(stored.at("NumParticles"), std::to_string(c.Count)) << c.Text;
     EXPECT_EQ(stored.at("CameraAngle"), "1.570796");  // 90 × 0.017453292
     EXPECT_EQ(stored.at("Rotation"), "400.000000");
     EXPECT_EQ(stored.at("MinParticleSize"), "0.900000");

@@ -141,9 +141,9 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
     return std::string(digits, static_cast<std::size_t>(length));
   }();
   struct Case {
-    std::string words;
-    const char* stored;  // a line the file has afterwards; null when refused
-    const char* reason;  // what the refusal says
+    std::string Words;
+    const char* Stored;  // a line the file has afterwards; null when refused
+    const char* Reason;  // what the refusal says
   } const cases[] = {
       {"NumParticles=1", "NumParticles=1\r\n", nullptr},
       {"NumParticles=1000000", "NumParticles=1000000\r\n", nullptr},
@@ -199,20 +199,20 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
     g_FrameRateOverlay.Shown = false;
     const SaverSettingsRecord record = SaverSettings;
     const DWORD interval = PreviewFrameInterval();
-    const bool taken = Take("4194305 " + c.words);
+    const bool taken = Take("4194305 " + c.Words);
     const std::string file = ReadWholeFile(m_IniPath);
-    if (c.reason == nullptr) {
-      EXPECT_TRUE(taken) << c.words << ": " << m_Refusal;
-      EXPECT_NE(file.find(c.stored), std::string::npos) << c.words << " in\n" << file;
+    if (c.Reason == nullptr) {
+      EXPECT_TRUE(taken) << c.Words << ": " << m_Refusal;
+      EXPECT_NE(file.find(c.Stored), std::string::npos) << c.Words << " in\n" << file;
       continue;
     }
-    EXPECT_FALSE(taken) << c.words;
-    EXPECT_NE(m_Refusal.find(c.reason), std::string::npos) << c.words << " says: " << m_Refusal;
-    EXPECT_EQ(m_Refusal.find('\n'), std::string::npos) << c.words << ": one line";
-    EXPECT_EQ(file, StoredFile) << c.words << ": nothing of the words is stored";
-    EXPECT_TRUE(RecordIsAsBefore(record)) << c.words << ": the record is as it was";
-    EXPECT_FALSE(g_FrameRateOverlay.Shown) << c.words;
-    EXPECT_EQ(PreviewFrameInterval(), interval) << c.words;
+    EXPECT_FALSE(taken) << c.Words;
+    EXPECT_NE(m_Refusal.find(c.Reason), std::string::npos) << c.Words << " says: " << m_Refusal;
+    EXPECT_EQ(m_Refusal.find('\n'), std::string::npos) << c.Words << ": one line";
+    EXPECT_EQ(file, StoredFile) << c.Words << ": nothing of the words is stored";
+    EXPECT_TRUE(RecordIsAsBefore(record)) << c.Words << ": the record is as it was";
+    EXPECT_FALSE(g_FrameRateOverlay.Shown) << c.Words;
+    EXPECT_EQ(PreviewFrameInterval(), interval) << c.Words;
   }
 }
 
@@ -222,9 +222,9 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
 // inside, other control bytes, DEL and any UTF-8 are kept.
 TEST_F(PreviewWords, TakeOnlyPathsTheFileKeepsAsGiven) {
   struct Case {
-    std::string words;
-    std::string path;  // what the path reads back as; empty when refused
-    const char* reason;
+    std::string Words;
+    std::string Path;  // what the path reads back as; empty when refused
+    const char* Reason;
   } const cases[] = {
       {"TextureFileName=My%20Pictures/caf\xc3\xa9%20spot.bmp", "My Pictures/caf\xc3\xa9 spot.bmp", nullptr},
       {"TextureFileName=a%09b%01c%1Fd%7F%0Be%0C", "a\tb\001c\037d\177\013e\014", nullptr},
@@ -243,20 +243,20 @@ TEST_F(PreviewWords, TakeOnlyPathsTheFileKeepsAsGiven) {
   for (const Case& c : cases) {
     WriteWholeFile(m_IniPath, StoredFile);
     LoadSettingsFromFile();
-    const bool taken = Take("4194305 " + c.words);
+    const bool taken = Take("4194305 " + c.Words);
     const char* field =
-        c.words.rfind("Alpha", 0) == 0 ? SaverSettings.AlphaTextureFileName : SaverSettings.TextureFileName;
-    if (c.reason == nullptr) {
-      ASSERT_TRUE(taken) << c.words << ": " << m_Refusal;
-      EXPECT_EQ(std::string(field), c.path) << c.words;
+        c.Words.rfind("Alpha", 0) == 0 ? SaverSettings.AlphaTextureFileName : SaverSettings.TextureFileName;
+    if (c.Reason == nullptr) {
+      ASSERT_TRUE(taken) << c.Words << ": " << m_Refusal;
+      EXPECT_EQ(std::string(field), c.Path) << c.Words;
       LoadSettingsFromFile();
-      EXPECT_EQ(std::string(field), c.path) << c.words << ": read back from the file";
+      EXPECT_EQ(std::string(field), c.Path) << c.Words << ": read back from the file";
       continue;
     }
-    EXPECT_FALSE(taken) << c.words;
-    EXPECT_NE(m_Refusal.find(c.reason), std::string::npos) << c.words << " says: " << m_Refusal;
-    EXPECT_EQ(m_Refusal.find('\n'), std::string::npos) << c.words << ": one line";
-    EXPECT_EQ(ReadWholeFile(m_IniPath), StoredFile) << c.words;
+    EXPECT_FALSE(taken) << c.Words;
+    EXPECT_NE(m_Refusal.find(c.Reason), std::string::npos) << c.Words << " says: " << m_Refusal;
+    EXPECT_EQ(m_Refusal.find('\n'), std::string::npos) << c.Words << ": one line";
+    EXPECT_EQ(ReadWholeFile(m_IniPath), StoredFile) << c.Words;
   }
 }
 
@@ -277,8 +277,8 @@ TEST_F(PreviewWords, TakeTheUnsaidSettingsFromTheFileOrFromTheirDefaults) {
       "CameraAngle=0.500000\r\nAnimateCameraAngle=0\r\nCameraAngleAnimationSpeed=9\r\n"
       "TextureFileName=/home/u/spot.bmp\r\nAlphaTextureFileName=/home/u/alpha.bmp\r\n";
   struct Case {
-    const char* words;
-    std::vector<const char*> lines;  // lines of the file afterwards
+    const char* Words;
+    std::vector<const char*> Lines;  // lines of the file afterwards
   } const cases[] = {
       // Unticking the helix angle's Animate in the pane: its option goes.
       {"DeltaAngleAnimationSpeed=51 --pane-settings --end-by-signal",
@@ -303,14 +303,14 @@ TEST_F(PreviewWords, TakeTheUnsaidSettingsFromTheFileOrFromTheirDefaults) {
   for (const Case& c : cases) {
     WriteWholeFile(m_IniPath, changedFile);
     LoadSettingsFromFile();
-    ASSERT_TRUE(Take(std::string("4194305 ") + c.words)) << c.words << ": " << m_Refusal;
+    ASSERT_TRUE(Take(std::string("4194305 ") + c.Words)) << c.Words << ": " << m_Refusal;
     const std::string file = ReadWholeFile(m_IniPath);
     const SaverSettingsRecord taken = SaverSettings;
-    for (const char* line : c.lines) {
-      EXPECT_NE(file.find(std::string(line) + "\r\n"), std::string::npos) << c.words << ": " << line << " in\n" << file;
+    for (const char* line : c.Lines) {
+      EXPECT_NE(file.find(std::string(line) + "\r\n"), std::string::npos) << c.Words << ": " << line << " in\n" << file;
     }
     LoadSettingsFromFile();
-    EXPECT_TRUE(RecordIsAsBefore(taken)) << c.words << ": the file holds what the run draws with";
+    EXPECT_TRUE(RecordIsAsBefore(taken)) << c.Words << ": the file holds what the run draws with";
   }
   // A refused word refuses the pane's defaults too.
   WriteWholeFile(m_IniPath, changedFile);
