@@ -3,8 +3,8 @@
 
 DEFINE_RUNTIME_CLASS(CDialog, CWnd)
 
-// An object still bound to a control of a
-// dialog that has gone (the same dialog object shown again) is bound anew.
+// An object still bound to a control of a dialog that has gone (the same
+// dialog object shown again) is bound anew.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
   if (rControl.m_hWnd != nullptr) {
     if (::IsWindow(rControl.m_hWnd)) return;
