@@ -1,3 +1,5 @@
+// CHelixSaverWnd's operations: the scene and the settings file behind the
+// framework's four (helix_saver_wnd.h).
 #include "framework/helix_saver_wnd.h"
 
 #include "scene/random_source.h"
@@ -30,18 +32,14 @@ CHelixSaverWnd::~CHelixSaverWnd() {
   FreeSceneBuffers();
 }
 
-// Draws only once the scene is set up; the paint context is not used.
 void CHelixSaverWnd::DrawFrame(CDC*) {
   if (SceneReady) DrawScene();
 }
 
-// Puts the scene on the attached window.
 void CHelixSaverWnd::InitScene() { InitSceneOnWindow(m_hWnd); }
 
-// Writes the settings file.
 void CHelixSaverWnd::StoreSettings() { StoreSettingsToFile(); }
 
-// Reads the settings file.
 void CHelixSaverWnd::LoadSettings() { LoadSettingsFromFile(); }
 
 // Every tick, whatever its id, is first given to the close rules.

@@ -1,8 +1,9 @@
+// The dialog procedure that joins the dialog manager to g_pSaverDlg
+// (saver_dlg_bridge.h).
 #include "framework/saver_dlg_bridge.h"
 
 #include "framework/screen_saver_dlg.h"
 
-// Attaches the dialog at its first message and hands it every message.
 INT_PTR CALLBACK SaverDlgBridge(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
   CScreenSaverDlg* const dialog = g_pSaverDlg;
   if (dialog == nullptr) return FALSE;

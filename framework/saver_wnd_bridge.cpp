@@ -1,3 +1,5 @@
+// The window procedure's hand-over to g_pSaverWnd, with the class library's
+// set-up and shut-down around the window's life (saver_wnd_bridge.h).
 #include "framework/saver_wnd_bridge.h"
 
 #include "framework/screen_saver_wnd.h"

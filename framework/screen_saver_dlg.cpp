@@ -20,16 +20,12 @@ const MessageMap* CScreenSaverDlg::ClassMessageMap() {
   return &map;
 }
 
-// Registers the one dialog object.
 CScreenSaverDlg::CScreenSaverDlg() { g_pSaverDlg = this; }
 
-// Clears the registration.
 CScreenSaverDlg::~CScreenSaverDlg() { g_pSaverDlg = nullptr; }
 
-// Not handled: the dialog manager does its default processing.
 LRESULT CScreenSaverDlg::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
-// Reloads the settings, then fills the controls.
 BOOL CScreenSaverDlg::OnInitDialog() {
   // The settings belong to the saver window object, which exists even when
   // no saver window is shown.
@@ -37,5 +33,4 @@ BOOL CScreenSaverDlg::OnInitDialog() {
   return CDialog::OnInitDialog();
 }
 
-// The default processing; -1 refuses creation.
 int CScreenSaverDlg::OnCreate(LPCREATESTRUCT) { return Default() == -1 ? -1 : 0; }

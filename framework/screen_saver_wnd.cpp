@@ -1,3 +1,5 @@
+// CScreenSaverWnd's message handlers and its empty operations, and
+// g_pSaverWnd (screen_saver_wnd.h).
 #include "framework/screen_saver_wnd.h"
 
 // NOTE: the framework's one include from the host above it: by design the
@@ -20,10 +22,8 @@ const MessageMap* CScreenSaverWnd::ClassMessageMap() {
   return &map;
 }
 
-// Registers the singleton.
 CScreenSaverWnd::CScreenSaverWnd() : m_bEraseBackground(TRUE), m_pPalette(nullptr) { g_pSaverWnd = this; }
 
-// Clears the singleton.
 CScreenSaverWnd::~CScreenSaverWnd() { g_pSaverWnd = nullptr; }
 
 void CScreenSaverWnd::DrawFrame(CDC*) {}
@@ -31,13 +31,10 @@ void CScreenSaverWnd::InitScene() {}
 void CScreenSaverWnd::StoreSettings() {}
 void CScreenSaverWnd::LoadSettings() {}
 
-// Unhandled messages and Default() go through the close rules.
 LRESULT CScreenSaverWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return SaverDefaultProc(m_hWnd, message, wParam, lParam);
 }
 
-// Creation fails when the default processing refuses it; otherwise the
-// settings are read again and the scene set up.
 int CScreenSaverWnd::OnCreate(LPCREATESTRUCT) {
   if (Default() == -1) return -1;
   LoadSettings();
@@ -45,7 +42,6 @@ int CScreenSaverWnd::OnCreate(LPCREATESTRUCT) {
   return 0;
 }
 
-// Paints the whole client area black while erasing is on.
 BOOL CScreenSaverWnd::OnEraseBkgnd(CDC* pDC) {
   if (m_bEraseBackground) {
     RECT client{};
@@ -55,7 +51,7 @@ BOOL CScreenSaverWnd::OnEraseBkgnd(CDC* pDC) {
   return TRUE;
 }
 
-// One frame; the paint context ends on every way out.
+// The paint context ends on every way out.
 void CScreenSaverWnd::OnPaint() {
   CPaintDC dc(this);
   if (m_pPalette != nullptr) {
@@ -74,7 +70,6 @@ BOOL CScreenSaverWnd::OnQueryNewPalette() {
   return TRUE;
 }
 
-// Another window changed the system palette: realise ours again.
 void CScreenSaverWnd::OnPaletteChanged(CWnd* pFocusWnd) {
   if (pFocusWnd != this) OnQueryNewPalette();
 }

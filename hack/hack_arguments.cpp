@@ -23,6 +23,14 @@ const char* TakeValue(int argc, const char* const* argv, int* i) {
   return argv[++*i];
 }
 
+// A decimal or hex digit's value, either case; -1 for any other character.
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // What the usage shows of a setting's option and its value.
 std::string UsageWords(const SettingOption& option) {
   switch (option.Kind) {
@@ -92,15 +100,8 @@ bool ParseHackWindowId(const char* text, unsigned long* id) {
   }
   unsigned long long value = 0;
   for (; *p != '\0'; ++p) {
-    int digit;
-    if (*p >= '0' && *p <= '9')
-      digit = *p - '0';
-    else if (base == 16 && *p >= 'a' && *p <= 'f')
-      digit = *p - 'a' + 10;
-    else if (base == 16 && *p >= 'A' && *p <= 'F')
-      digit = *p - 'A' + 10;
-    else
-      return false;
+    const int digit = DigitValue(*p);
+    if (digit < 0 || digit >= base) return false;
     value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
     if (value > 0xFFFFFFFFull) return false;
   }

@@ -133,6 +133,9 @@ void MapAndWait(Display* display, Window window) {
 pid_t StartSaver(const std::string& saver, const std::vector<std::string>& words, Window window) {
   const pid_t child = fork();
   if (child == 0) {
+    // Until the exec a signal would run the hack's handler, whose byte goes to
+    // the parent's pipe; at its default it ends the child, as it would end the
+    // saver before the saver sets up its own.
     for (const int signalNumber : PassedOnSignals) signal(signalNumber, SIG_DFL);
     signal(SIGCHLD, SIG_DFL);
     ExecPreview(saver, window, words);
@@ -149,6 +152,8 @@ int RunSaverInOwnWindow(const std::string& saver, const std::vector<std::string>
     std::fprintf(stderr, "zorvane-hack: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
     return 1;
   }
+  // Not for the saver: a copy of the connection held open in it would keep
+  // this client, and its window, on the server after the hack has ended.
   fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
   int signals = -1;
   if (!InstallSignalPipe(&signals)) {

@@ -1,3 +1,5 @@
+// The close rules of the full-screen saver and the saver window's default
+// procedure (close_rules.h).
 #include "host/close_rules.h"
 
 #include "host/password_check.h"
@@ -59,7 +61,6 @@ bool ApplyCloseRules(HWND window, UINT message, WPARAM wParam, LRESULT* result) 
 
 }  // namespace
 
-// The input, activation and power messages that close the running saver.
 bool InputClosesSaver(UINT message, WPARAM wParam, POINT cursor) {
   const SaverHostStateRecord& host = SaverHostState;
   if (host.IsPreview || host.IsClosing || host.IsVerifying) return false;
@@ -82,7 +83,6 @@ bool InputClosesSaver(UINT message, WPARAM wParam, POINT cursor) {
   }
 }
 
-// A close request, or an input the rules close on, that needs no prompt.
 BOOL SaverClosesAtOnce(HWND, UINT message, WPARAM wParam, POINT cursor) {
   const bool closes = message == WM_CLOSE || InputClosesSaver(message, wParam, cursor);
   return closes && CloseGoesAheadAtOnce() ? TRUE : FALSE;

@@ -1,3 +1,5 @@
+// The command-line tail and the decimal window handles in it
+// (command_line.h).
 #include "host/command_line.h"
 
 const char* FindCommandTail() { return FindCommandTailIn(GetCommandLineA()); }

@@ -1,3 +1,5 @@
+// The password-change mode: the platform's dialog, loaded at run time
+// (password_change.h).
 #include "host/password_change.h"
 
 #include "platform/win32/proc_address.h"

@@ -1,3 +1,5 @@
+// The Windows 95 family's password check, its library and the
+// screen-saver-running state (password_check.h).
 #include "host/password_check.h"
 
 #include "host/saver_host_state.h"
@@ -46,8 +48,6 @@ BOOL VerifySaverPassword(HWND window) {
   return host.IsClosing;
 }
 
-// Loads the password library and its check function when the user has the
-// password switched on (Windows 95 family only).
 void LoadPasswordLibrary() {
   SaverHostStateRecord& host = SaverHostState;
   if (!host.IsWin95Family) return;
@@ -68,8 +68,7 @@ void LoadPasswordLibrary() {
   RegCloseKey(key);
 }
 
-// Unloads the password library; the running state goes off with the check
-// function.
+// The running state goes off with the check function.
 void ReleasePasswordLibrary() {
   SaverHostStateRecord& host = SaverHostState;
   if (!host.IsWin95Family || host.PasswordLibrary == nullptr) return;
@@ -81,7 +80,6 @@ void ReleasePasswordLibrary() {
   }
 }
 
-// Tells a Windows 95-family system whether a screen saver is running.
 void SetScreenSaverRunning(BOOL on) {
   if (!SaverHostState.IsWin95Family) return;
   BOOL previous = FALSE;

@@ -7,7 +7,8 @@
 // Decides a close: non-zero when it may go ahead.
 BOOL VerifySaverPassword(HWND window);
 
-// Loads the password library when the user's password switch is on.
+// Loads the password library and its check function when the user has the
+// password switched on (Windows 95 family only).
 void LoadPasswordLibrary();
 // Releases the password library, if one is loaded.
 void ReleasePasswordLibrary();

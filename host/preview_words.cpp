@@ -1,3 +1,4 @@
+// Taking the words after a preview's window id (preview_words.h).
 #include "host/preview_words.h"
 
 #include "scene/frame_rate_overlay.h"
@@ -12,7 +13,12 @@
 
 namespace {
 
-DWORD g_PreviewFrameInterval = 0;
+// What the words asked of the run beyond the settings; the overlay's switch
+// is the overlay's own.
+struct PreviewRequests {
+  DWORD FrameInterval = 0;  // microseconds; 0 for none
+};
+PreviewRequests g_Requests;
 
 // The separators of the joined command line: the blank and the control bytes.
 bool IsWordEnd(char c) { return static_cast<unsigned char>(c) <= 0x20; }
@@ -87,8 +93,8 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
   // Every word passed: only now does any of them take effect.
   if (paneSettings) TakeDefaultsOfUnanimatedSettings();
   for (const SettingWord& setting : settings) ApplySettingText(setting.Key, setting.Value.c_str());
-  if (fps) FrameRateOverlayShown = true;
-  if (delayGiven) g_PreviewFrameInterval = static_cast<DWORD>(delay);
+  if (fps) g_FrameRateOverlay.Shown = true;
+  if (delayGiven) g_Requests.FrameInterval = static_cast<DWORD>(delay);
   if (endBySignal) EndByTerminationSignal();
   // Every key is written, but the profile functions skip a value the file
   // holds already: only what the words changed reaches the file.
@@ -96,4 +102,4 @@ bool TakeWordsAfterPreviewId(const char* id, std::string* error) {
   return true;
 }
 
-DWORD PreviewFrameInterval() { return g_PreviewFrameInterval; }
+DWORD PreviewFrameInterval() { return g_Requests.FrameInterval; }

@@ -1,3 +1,5 @@
+// The saver window's class, its creation in either mode and its message
+// loop (run_saver.h).
 #include "host/run_saver.h"
 
 #include "host/close_rules.h"
@@ -61,8 +63,7 @@ bool RaiseRunningFullScreenSaver() {
 
 }  // namespace
 
-// Registers the class and creates the window with the attributes of the
-// mode; the window's handle is kept in SaverHostState.SaverWindow.
+// The window's handle is kept in SaverHostState.SaverWindow.
 HWND CreateSaverWindow(HWND parent) {
   const WNDCLASSA wc = SaverWindowClass();
   int x = 0;

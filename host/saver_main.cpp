@@ -1,3 +1,5 @@
+// The start of the program: the mode that the command-line tail names, and
+// its run (saver_main.h).
 #include "host/saver_main.h"
 
 #include "host/command_line.h"

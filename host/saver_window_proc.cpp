@@ -1,3 +1,4 @@
+// The saver window class's window procedure (saver_window_proc.h).
 #include "host/saver_window_proc.h"
 
 #include "framework/saver_wnd_bridge.h"
@@ -32,8 +33,6 @@ bool IsRefusedSystemCommand(WPARAM command) {
 
 }  // namespace
 
-// Consumes what the host itself decides; passes the rest to the window
-// object through the bridge.
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool fullScreen = !SaverHostState.IsPreview;
   switch (message) {

@@ -1,3 +1,4 @@
+// The usage text written when the command line names no mode (usage.h).
 #include "host/usage.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The rectangle of its window that the figure is drawn in
+// (draw_rectangle.h).
 #include "scene/draw_rectangle.h"
 
 namespace {

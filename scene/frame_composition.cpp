@@ -1,3 +1,5 @@
+// One frame of the helix: the animation step, the centre curve, the
+// particles, the depth buckets and the squares (frame_composition.h).
 #include "scene/frame_composition.h"
 
 #include <GL/gl.h>

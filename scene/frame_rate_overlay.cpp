@@ -1,14 +1,14 @@
+// The frame-rate overlay's counter, its built-in font and its drawing
+// (frame_rate_overlay.h).
 #include "scene/frame_rate_overlay.h"
 
 #include <GL/gl.h>
 
 #include <cstdint>
 
-bool FrameRateOverlayShown = false;
+constinit FrameRateOverlayState g_FrameRateOverlay{};
 
 namespace {
-
-FrameRateCounter g_OverlayCounter;
 
 // A character of the built-in font: 5 by 7 pixels, rows from the top, the
 // leftmost pixel in bit 4.
@@ -41,7 +41,8 @@ const Glyph* FindGlyph(char c) {
   return nullptr;  // a blank
 }
 
-// Writes "FPS: " and tenths as a number with one decimal.
+// Writes "FPS: " and tenths as a number with one decimal. By hand from whole
+// tenths: no floating point, and no locale's decimal point, in the text.
 void FormatFrameRate(std::uint64_t tenths, char (&text)[16]) {
   constexpr std::uint64_t LargestTenths = 9999999;  // 999999.9: the text's room
   if (tenths > LargestTenths) tenths = LargestTenths;
@@ -107,7 +108,7 @@ void CountFrame(FrameRateCounter& counter, DWORD tick) {
 }
 
 void DrawFrameRateOverlay() {
-  CountFrame(g_OverlayCounter, GetTickCount());
+  CountFrame(g_FrameRateOverlay.Counter, GetTickCount());
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   const int height = viewport[3];
@@ -115,9 +116,13 @@ void DrawFrameRateOverlay() {
   const int scale = 1 + height / 400;
   const int margin = 4 * scale;
   const int pad = 2 * scale;
-  const int textWidth = (TextLength(g_OverlayCounter.Text) * GlyphAdvance - 1) * scale;
+  const int textWidth = (TextLength(g_FrameRateOverlay.Counter.Text) * GlyphAdvance - 1) * scale;
   const int textHeight = GlyphHeight * scale;
 
+  // The scene's state and matrices are saved and put back, since the next
+  // frame relies on them as the set-up left them. Meanwhile the overlay draws
+  // in pixels, with flat quads that the scene's light, texture, depth test and
+  // culling must not change; the backing blends so the figure shows through.
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -136,7 +141,7 @@ void DrawFrameRateOverlay() {
   glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
   glRecti(margin - pad, margin - pad, margin + textWidth + pad, margin + textHeight + pad);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  DrawText(g_OverlayCounter.Text, margin, margin, scale);
+  DrawText(g_FrameRateOverlay.Counter.Text, margin, margin, scale);
 
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);

@@ -7,9 +7,6 @@
 
 #include "platform/win32/win32.h"
 
-// Whether DrawScene draws the overlay; off until the host asks for it.
-extern bool FrameRateOverlayShown;
-
 // Frames counted over a period of at least a second, and the text of the
 // last whole period.
 struct FrameRateCounter {
@@ -18,6 +15,14 @@ struct FrameRateCounter {
   bool Counting = false;  // a first frame has been seen
   char Text[16] = "FPS: -";
 };
+
+struct FrameRateOverlayState {
+  bool Shown = false;  // whether DrawScene draws it; off until the host asks
+  FrameRateCounter Counter;
+};
+
+// The process-wide instance.
+extern FrameRateOverlayState g_FrameRateOverlay;
 
 // Counts a frame shown at tick (milliseconds of the tick count). When a
 // second or more has passed since the period began, the text becomes the

@@ -1,3 +1,5 @@
+// The hue's place within its sixth of the colour circle (hsv_to_rgb.h; the
+// rest of the conversion is inline there).
 #include "scene/hsv_to_rgb.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The particle image from the two bitmap files, or the generated spot
+// (particle_image.h).
 #include "scene/particle_image.h"
 
 #include "platform/bitmap/bmp_decoder.h"

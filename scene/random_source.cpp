@@ -1,3 +1,4 @@
+// The process-wide random source (random_source.h).
 #include "scene/random_source.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The render context and frame driver (render_context.h).
 #include "scene/render_context.h"
 
 #include "scene/draw_rectangle.h"
@@ -151,9 +152,8 @@ void DrawScene() {
   ComposeFrame();
   glPopMatrix();
   if (FrameAbandoned()) return;
-  if (FrameRateOverlayShown) DrawFrameRateOverlay();
+  if (g_FrameRateOverlay.Shown) DrawFrameRateOverlay();
   SwapBuffers(wglGetCurrentDC());
 }
 
-// A repaint of the whole client area without a background erase.
 void RequestSceneFrame(HWND window) { InvalidateRect(window, nullptr, FALSE); }

@@ -1,3 +1,5 @@
+// SaverSettings and the table of the settings' keys with their default texts
+// (saver_settings.h).
 #include "scene/saver_settings.h"
 
 SaverSettingsRecord SaverSettings;

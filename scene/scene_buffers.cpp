@@ -1,3 +1,4 @@
+// The three scene buffers, allocated and freed (scene_buffers.h).
 #include "scene/scene_buffers.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// CWanderValue and its cubic segments (wander_value.h).
 #include "scene/wander_value.h"
 
 #include <cstdint>

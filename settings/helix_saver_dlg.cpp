@@ -87,13 +87,11 @@ const MessageMap* CHelixSaverDlg::ClassMessageMap() {
   return &map;
 }
 
-// The framework's initialisation; TRUE puts the focus on the first tab stop.
 BOOL CHelixSaverDlg::OnInitDialog() {
   CScreenSaverDlg::OnInitDialog();
   return TRUE;
 }
 
-// Binds the twenty controls, then loads or saves them while a saver window object exists.
 void CHelixSaverDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_ALPHA_TEXTURE, m_AlphaTextureEdit);
   DDX_Control(pDX, IDC_TEXTURE, m_TextureEdit);
@@ -179,7 +177,7 @@ void CHelixSaverDlg::SaveControls() {
   g_pSaverWnd->StoreSettings();
 }
 
-// Greys out the colour animation while ChromaDepth is ticked; their state is kept.
+// The greyed controls keep their state.
 void CHelixSaverDlg::OnChromaDepth() {
   const BOOL colourAnimationApplies = !Ticked(m_ChromaDepthCheck);
   ::EnableWindow(m_AnimateColorCheck.m_hWnd, colourAnimationApplies);
@@ -192,13 +190,10 @@ void CHelixSaverDlg::OnPaint() { Default(); }
 // The dialog manager's answer.
 LRESULT CHelixSaverDlg::OnQueryDragIcon(WPARAM, LPARAM) { return Default(); }
 
-// Browse for the colour bitmap.
 void CHelixSaverDlg::OnBrowseTexture() { BrowseForBitmap(SaverSettings.TextureFileName, m_TextureEdit); }
 
-// Browse for the alpha bitmap.
 void CHelixSaverDlg::OnBrowseAlphaTexture() { BrowseForBitmap(SaverSettings.AlphaTextureFileName, m_AlphaTextureEdit); }
 
-// Lets the user pick a bitmap file; one that loads goes into the path and its edit.
 void CHelixSaverDlg::BrowseForBitmap(char* path, CEdit& edit) {
   CFileDialog chooser(TRUE, "bmp", nullptr, OFN_OVERWRITEPROMPT, BitmapFilter);
   if (chooser.DoModal() != IDOK) return;

@@ -1,3 +1,5 @@
+// Scanning and formatting the settings' numbers in the C locale
+// (number_text.h).
 #include "settings/number_text.h"
 
 #include <algorithm>

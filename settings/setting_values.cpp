@@ -1,3 +1,4 @@
+// The settings' value table and the checks against it (setting_values.h).
 #include "settings/setting_values.h"
 
 #include "platform/win32/name_compare.h"

@@ -1,3 +1,4 @@
+// Loading and storing the settings record, key by key (settings_file.h).
 #include "settings/settings_file.h"
 
 #include "platform/win32/name_compare.h"

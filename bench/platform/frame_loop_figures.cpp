@@ -84,16 +84,16 @@ void Measure(const char* label, int width, int height, bool gl) {
 // Posts and dispatches messages back to back: the cost of one round trip.
 void MeasurePostDispatch() {
   HWND window = MakeWindow(64, 64, false);
-  constexpr int kMessages = 200000;
+  constexpr int Messages = 200000;
   auto start = std::chrono::steady_clock::now();
   MSG msg;
-  for (int i = 0; i < kMessages; ++i) {
+  for (int i = 0; i < Messages; ++i) {
     PostMessageA(window, WM_APP, 0, 0);
     PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
     DispatchMessageA(&msg);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%-34s %8.0f ns/message\n", "post + peek + dispatch", 1e9 * seconds / kMessages);
+  std::printf("%-34s %8.0f ns/message\n", "post + peek + dispatch", 1e9 * seconds / Messages);
   DestroyWindow(window);
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string ConfigDir;
+std::string g_ConfigDir;
 
 // Sets the record to one of two sets of values that differ in every field.
 void SetRecord(int which) {
@@ -84,7 +84,7 @@ BENCHMARK(LoadAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 // exit no place to write to.
 void RemoveConfigDir() {
   std::error_code ignored;
-  std::filesystem::remove_all(ConfigDir, ignored);
+  std::filesystem::remove_all(g_ConfigDir, ignored);
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("HOME");
 }
@@ -95,12 +95,12 @@ int main(int argc, char** argv) {
   std::string here = std::filesystem::canonical("/proc/self/exe").parent_path();
   std::string pattern = here + "/bench-settings-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return 1;
-  ConfigDir = pattern;
-  setenv("XDG_CONFIG_HOME", ConfigDir.c_str(), 1);
+  g_ConfigDir = pattern;
+  setenv("XDG_CONFIG_HOME", g_ConfigDir.c_str(), 1);
   std::atexit(RemoveConfigDir);
   struct statfs info;
-  if (statfs(ConfigDir.c_str(), &info) == 0) {
-    std::printf("settings file in %s (file system type 0x%lx%s)\n", ConfigDir.c_str(),
+  if (statfs(g_ConfigDir.c_str(), &info) == 0) {
+    std::printf("settings file in %s (file system type 0x%lx%s)\n", g_ConfigDir.c_str(),
                 static_cast<unsigned long>(info.f_type), info.f_type == 0x01021994 ? ", tmpfs: not a disk" : "");
   }
   benchmark::Initialize(&argc, argv);

@@ -10,12 +10,12 @@ class BitmapByteSource {
  public:
   virtual ~BitmapByteSource() = default;
   // Returns the number of bytes the source holds.
-  std::uint64_t Size() const { return m_nSize; }
+  std::uint64_t Size() const { return m_Size; }
   // Copies `count` bytes from `offset` into `destination`; false when they are not all there.
   virtual bool ReadAt(std::uint64_t offset, void* destination, std::size_t count) const = 0;
 
  protected:
-  std::uint64_t m_nSize = 0;
+  std::uint64_t m_Size = 0;
 };
 
 // The bytes of a block of memory that the caller keeps alive.
@@ -25,7 +25,7 @@ class BitmapMemorySource final : public BitmapByteSource {
   bool ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override;
 
  private:
-  const std::uint8_t* m_pData;
+  const std::uint8_t* m_Data;
 };
 
 // The bytes of a regular file (bmp_file_source_posix.cpp, or
@@ -38,12 +38,12 @@ class BitmapFileSource final : public BitmapByteSource {
   BitmapFileSource(const BitmapFileSource&) = delete;
   BitmapFileSource& operator=(const BitmapFileSource&) = delete;
   // Returns whether the file is open and regular.
-  bool IsValid() const { return m_nFile != NoFile; }
+  bool IsValid() const { return m_File != NoFile; }
   bool ReadAt(std::uint64_t offset, void* destination, std::size_t count) const override;
 
  private:
   // The open file: a descriptor on POSIX, a handle on Windows, whose invalid
   // handle has the same value.
   static constexpr std::intptr_t NoFile = -1;
-  std::intptr_t m_nFile = NoFile;
+  std::intptr_t m_File = NoFile;
 };

@@ -1,3 +1,5 @@
+// The BMP reader: the headers, the masks and palettes, and the rows
+// (bmp_decoder.h; the layer's notes: platform/README.md).
 #include "platform/bitmap/bmp_decoder.h"
 
 #include "platform/bitmap/bmp_byte_source.h"

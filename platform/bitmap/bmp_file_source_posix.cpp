@@ -18,21 +18,21 @@ BitmapFileSource::BitmapFileSource(const char* path) {
     close(file);
     return;
   }
-  m_nFile = file;
-  m_nSize = static_cast<std::uint64_t>(info.st_size);
+  m_File = file;
+  m_Size = static_cast<std::uint64_t>(info.st_size);
 }
 
 BitmapFileSource::~BitmapFileSource() {
-  if (m_nFile != NoFile) close(static_cast<int>(m_nFile));
+  if (m_File != NoFile) close(static_cast<int>(m_File));
 }
 
 // Reads the range with pread, retrying short reads; a file that shrank since
 // it was opened fails here instead of leaving bytes unset.
 bool BitmapFileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
-  if (m_nFile == NoFile || offset > m_nSize || count > m_nSize - offset) return false;
+  if (m_File == NoFile || offset > m_Size || count > m_Size - offset) return false;
   auto* out = static_cast<char*>(destination);
   while (count > 0) {
-    ssize_t got = pread(static_cast<int>(m_nFile), out, count, static_cast<off_t>(offset));
+    ssize_t got = pread(static_cast<int>(m_File), out, count, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     out += got;

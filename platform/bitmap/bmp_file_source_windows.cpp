@@ -19,19 +19,19 @@ BitmapFileSource::BitmapFileSource(const char* path) {
     CloseHandle(file);
     return;
   }
-  m_nFile = reinterpret_cast<std::intptr_t>(file);
-  m_nSize = static_cast<std::uint64_t>(size.QuadPart);
+  m_File = reinterpret_cast<std::intptr_t>(file);
+  m_Size = static_cast<std::uint64_t>(size.QuadPart);
 }
 
 BitmapFileSource::~BitmapFileSource() {
-  if (m_nFile != NoFile) CloseHandle(HandleOf(m_nFile));
+  if (m_File != NoFile) CloseHandle(HandleOf(m_File));
 }
 
 // Reads the range at its offset (the handle's own position is not used),
 // retrying short reads; a file that shrank since it was opened fails here
 // instead of leaving bytes unset.
 bool BitmapFileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
-  if (m_nFile == NoFile || offset > m_nSize || count > m_nSize - offset) return false;
+  if (m_File == NoFile || offset > m_Size || count > m_Size - offset) return false;
   auto* out = static_cast<char*>(destination);
   while (count > 0) {
     constexpr std::size_t MostPerRead = 1u << 30;
@@ -40,7 +40,7 @@ bool BitmapFileSource::ReadAt(std::uint64_t offset, void* destination, std::size
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    if (!ReadFile(HandleOf(m_nFile), out, want, &got, &at) || got == 0) return false;
+    if (!ReadFile(HandleOf(m_File), out, want, &got, &at) || got == 0) return false;
     out += got;
     offset += got;
     count -= got;

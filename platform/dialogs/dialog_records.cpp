@@ -1,3 +1,4 @@
+// The records of running dialogs and their controls (dialog_records.h; the layer's notes: platform/README.md).
 #include "platform/dialogs/dialog_records.h"
 
 #include <FL/Fl_Double_Window.H>

@@ -13,14 +13,18 @@
 
 namespace {
 
-// NOTE: never destroyed, so that a window operation made during static
-// destruction still finds an empty table.
-std::vector<DialogRecord*>& RunningDialogs() {
-  static auto* dialogs = new std::vector<DialogRecord*>();
-  return *dialogs;
-}
+struct DialogRegistry {
+  // Made at the first use and never destroyed, so that a window operation
+  // made during static destruction still finds an empty table.
+  std::vector<DialogRecord*>* Running = nullptr;
+  bool EndRequested = false;
+};
+constinit DialogRegistry g_Registry;
 
-bool g_endRequested = false;
+std::vector<DialogRecord*>& RunningDialogs() {
+  if (g_Registry.Running == nullptr) g_Registry.Running = new std::vector<DialogRecord*>();
+  return *g_Registry.Running;
+}
 
 // The dialog a handle belongs to: the dialog itself or a control's dialog.
 DialogRecord* DialogOf(HWND handle) { return FindDialog(ContainingWindow(handle)); }
@@ -126,11 +130,11 @@ HWND ContainingWindow(HWND handle) {
 }
 
 void RequestEveryDialogEnd() {
-  g_endRequested = true;
+  g_Registry.EndRequested = true;
   for (DialogRecord* dialog : RunningDialogs()) Post(dialog->Handle, WM_CLOSE, 0, 0);
 }
 
-bool EndRequested() { return g_endRequested; }
+bool EndRequested() { return g_Registry.EndRequested; }
 
 HWND NewControlHandle() { return NewWindowHandle(); }
 
@@ -142,4 +146,8 @@ void DeliverPostedMessages(DialogRecord& dialog) {
   }
 }
 
-void InstallDialogWindowOps() { SetDialogWindowOps(&Ops); }
+// The table is made before another thread can reach it through the operations.
+void InstallDialogWindowOps() {
+  RunningDialogs();
+  SetDialogWindowOps(&Ops);
+}

@@ -24,42 +24,42 @@ void ClickCallback(Fl_Widget*, void* data) { NotifyClicked(*static_cast<DialogCo
 class GroupBoxWidget : public Fl_Widget {
  public:
   GroupBoxWidget(int x, int y, int w, int h, const DialogControl& control, int indent)
-      : Fl_Widget(x, y, w, h), m_control(control), m_indent(indent) {}
+      : Fl_Widget(x, y, w, h), m_Control(control), m_Indent(indent) {}
 
   void draw() override {
     fl_font(labelfont(), labelsize());
     const int textHeight = fl_height();
     const int top = y() + textHeight / 2;
     draw_box(FL_ENGRAVED_FRAME, x(), top, w(), h() - (top - y()), color());
-    const std::string& text = m_control.Text;
+    const std::string& text = m_Control.Text;
     if (text.empty()) return;
     const int textWidth = static_cast<int>(fl_width(text.c_str()) + 0.5);
     const int pad = labelsize() / 4 + 1;
     fl_color(color());
-    fl_rectf(x() + m_indent - pad, y(), textWidth + 2 * pad, textHeight);
+    fl_rectf(x() + m_Indent - pad, y(), textWidth + 2 * pad, textHeight);
     fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-    fl_draw(text.c_str(), x() + m_indent, y(), textWidth, textHeight, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+    fl_draw(text.c_str(), x() + m_Indent, y(), textWidth, textHeight, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
   }
 
  private:
-  const DialogControl& m_control;
-  int m_indent;
+  const DialogControl& m_Control;
+  int m_Indent;
 };
 
 // Left-aligned static text, wrapped at word boundaries like the platform's.
 class LabelWidget : public Fl_Widget {
  public:
-  LabelWidget(int x, int y, int w, int h, const DialogControl& control) : Fl_Widget(x, y, w, h), m_control(control) {}
+  LabelWidget(int x, int y, int w, int h, const DialogControl& control) : Fl_Widget(x, y, w, h), m_Control(control) {}
 
   void draw() override {
     fl_font(labelfont(), labelsize());
     fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-    fl_draw(m_control.Text.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr,
+    fl_draw(m_Control.Text.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr,
             0);
   }
 
  private:
-  const DialogControl& m_control;
+  const DialogControl& m_Control;
 };
 
 // Space works a focused button as the platform's buttons do: pressed while
@@ -69,49 +69,49 @@ class LabelWidget : public Fl_Widget {
 template <class Button>
 class SpaceReleaseButton : public Button {
  public:
-  SpaceReleaseButton(int x, int y, int w, int h, bool toggles) : Button(x, y, w, h), m_toggles(toggles) {}
+  SpaceReleaseButton(int x, int y, int w, int h, bool toggles) : Button(x, y, w, h), m_Toggles(toggles) {}
 
   int handle(int event) override {
     const bool space = Fl::event_key() == ' ' && (Fl::event_state() & (FL_SHIFT | FL_CTRL | FL_ALT | FL_META)) == 0;
     if (event == FL_KEYBOARD && space && Fl::focus() == this) {
-      m_spaceDown = true;
-      if (!m_toggles) Button::value(1);
+      m_SpaceDown = true;
+      if (!m_Toggles) Button::value(1);
       return 1;
     }
-    if (event == FL_KEYUP && space && m_spaceDown) {
-      m_spaceDown = false;
-      Button::value(m_toggles ? !Button::value() : 0);
+    if (event == FL_KEYUP && space && m_SpaceDown) {
+      m_SpaceDown = false;
+      Button::value(m_Toggles ? !Button::value() : 0);
       Button::do_callback();
       return 1;
     }
-    if (event == FL_UNFOCUS && m_spaceDown) {
-      m_spaceDown = false;
-      if (!m_toggles) Button::value(0);
+    if (event == FL_UNFOCUS && m_SpaceDown) {
+      m_SpaceDown = false;
+      if (!m_Toggles) Button::value(0);
     }
     return Button::handle(event);
   }
 
  private:
-  bool m_toggles;
-  bool m_spaceDown = false;
+  bool m_Toggles;
+  bool m_SpaceDown = false;
 };
 
 // A push button; the default one carries a dark outer frame.
 class PushButtonWidget : public SpaceReleaseButton<Fl_Button> {
  public:
   PushButtonWidget(int x, int y, int w, int h, bool isDefault)
-      : SpaceReleaseButton<Fl_Button>(x, y, w, h, false), m_isDefault(isDefault) {}
+      : SpaceReleaseButton<Fl_Button>(x, y, w, h, false), m_IsDefault(isDefault) {}
 
   void draw() override {
     Fl_Button::draw();
-    if (m_isDefault) {
+    if (m_IsDefault) {
       fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
       fl_rect(x(), y(), w(), h());
     }
   }
 
  private:
-  bool m_isDefault;
+  bool m_IsDefault;
 };
 
 using CheckBoxWidget = SpaceReleaseButton<Fl_Check_Button>;
@@ -120,22 +120,22 @@ using CheckBoxWidget = SpaceReleaseButton<Fl_Check_Button>;
 class IconWidget : public Fl_Widget {
  public:
   IconWidget(int x, int y, int w, int h, Fl_Boxtype frame, std::vector<std::uint8_t> rgba, int side)
-      : Fl_Widget(x, y, w, h), m_pixels(std::move(rgba)), m_side(side) {
+      : Fl_Widget(x, y, w, h), m_Pixels(std::move(rgba)), m_Side(side) {
     box(frame);
-    if (!m_pixels.empty()) m_image = std::make_unique<Fl_RGB_Image>(m_pixels.data(), side, side, 4);
+    if (!m_Pixels.empty()) m_Image = std::make_unique<Fl_RGB_Image>(m_Pixels.data(), side, side, 4);
   }
 
   void draw() override {
     draw_box();
-    if (m_image) {
-      m_image->draw(x() + (w() - m_side) / 2, y() + (h() - m_side) / 2);
+    if (m_Image) {
+      m_Image->draw(x() + (w() - m_Side) / 2, y() + (h() - m_Side) / 2);
     }
   }
 
  private:
-  std::vector<std::uint8_t> m_pixels;  // the image's pixels; Fl_RGB_Image only points at them
-  int m_side;
-  std::unique_ptr<Fl_RGB_Image> m_image;
+  std::vector<std::uint8_t> m_Pixels;  // the image's pixels; Fl_RGB_Image only points at them
+  int m_Side;
+  std::unique_ptr<Fl_RGB_Image> m_Image;
 };
 
 }  // namespace
@@ -167,7 +167,7 @@ double CaptionFittingBaseX(const DialogTemplate& dialogTemplate, const DialogFon
 }
 
 DialogWindow::DialogWindow(int x, int y, int width, int height, DialogRecord& dialog)
-    : Fl_Double_Window(x, y, width, height), m_dialog(dialog) {}
+    : Fl_Double_Window(x, y, width, height), m_Dialog(dialog) {}
 
 int DialogWindow::handle(int event) {
   // Enter and Escape act when the key comes up, like the buttons' space.
@@ -175,14 +175,14 @@ int DialogWindow::handle(int event) {
   const bool modifiers = (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) != 0;
   const bool enter = (key == FL_Enter || key == FL_KP_Enter) && !modifiers;
   const bool escape = key == FL_Escape && !modifiers;
-  switch (m_keys.Take(event, key, enter || escape)) {
+  switch (m_Keys.Take(event, key, enter || escape)) {
     case KeyReleaseAction::Held:
       return 1;
     case KeyReleaseAction::Released:
       if (enter) {
-        PressEnter(m_dialog);
+        PressEnter(m_Dialog);
       } else {
-        PressEscape(m_dialog);
+        PressEscape(m_Dialog);
       }
       return 1;
     case KeyReleaseAction::NotTaken:

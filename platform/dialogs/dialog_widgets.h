@@ -15,8 +15,8 @@ class DialogWindow : public Fl_Double_Window {
   int handle(int event) override;
 
  private:
-  DialogRecord& m_dialog;
-  KeyReleaseAction m_keys;  // Enter and Escape
+  DialogRecord& m_Dialog;
+  KeyReleaseAction m_Keys;  // Enter and Escape
 };
 
 // Creates the widget of one template item inside the current group (the

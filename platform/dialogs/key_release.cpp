@@ -1,3 +1,4 @@
+// Keys that act at their release (key_release.h; the layer's notes: platform/README.md).
 #include "platform/dialogs/key_release.h"
 
 #include <FL/Enumerations.H>
@@ -5,11 +6,11 @@
 KeyReleaseAction::Step KeyReleaseAction::Take(int event, int key, bool acts) {
   if (!acts) return NotTaken;
   if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
-    m_pendingKey = key;
+    m_PendingKey = key;
     return Held;
   }
-  if (event == FL_KEYUP && key == m_pendingKey) {
-    m_pendingKey = 0;
+  if (event == FL_KEYUP && key == m_PendingKey) {
+    m_PendingKey = 0;
     return Released;
   }
   return NotTaken;

@@ -16,5 +16,5 @@ class KeyReleaseAction {
   Step Take(int event, int key, bool acts);
 
  private:
-  int m_pendingKey = 0;  // the key that acts while it is down
+  int m_PendingKey = 0;  // the key that acts while it is down
 };

@@ -24,16 +24,16 @@ constexpr const char* DefaultCaption = "Error";
 // The message text, drawn as given (no symbol or shortcut markup).
 class MessageTextWidget : public Fl_Widget {
  public:
-  MessageTextWidget(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), m_text(text) {}
+  MessageTextWidget(int x, int y, int w, int h, const std::string& text) : Fl_Widget(x, y, w, h), m_Text(text) {}
 
   void draw() override {
     fl_font(labelfont(), labelsize());
     fl_color(labelcolor());
-    fl_draw(m_text.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr, 0);
+    fl_draw(m_Text.c_str(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP, nullptr, 0);
   }
 
  private:
-  const std::string& m_text;
+  const std::string& m_Text;
 };
 
 // The box's window: Enter, Escape and the close box all answer OK, the only
@@ -41,16 +41,16 @@ class MessageTextWidget : public Fl_Widget {
 // the release does not go astray to the window below.
 class MessageWindow : public Fl_Double_Window {
  public:
-  MessageWindow(int w, int h, bool& done) : Fl_Double_Window(w, h), m_done(done) {}
+  MessageWindow(int w, int h, bool& done) : Fl_Double_Window(w, h), m_Done(done) {}
 
   int handle(int event) override {
     const int key = Fl::event_key();
     const bool answers = key == FL_Enter || key == FL_KP_Enter || key == FL_Escape || key == ' ';
-    switch (m_keys.Take(event, key, answers)) {
+    switch (m_Keys.Take(event, key, answers)) {
       case KeyReleaseAction::Held:
         return 1;
       case KeyReleaseAction::Released:
-        m_done = true;
+        m_Done = true;
         return 1;
       case KeyReleaseAction::NotTaken:
         break;
@@ -59,8 +59,8 @@ class MessageWindow : public Fl_Double_Window {
   }
 
  private:
-  bool& m_done;
-  KeyReleaseAction m_keys;
+  bool& m_Done;
+  KeyReleaseAction m_Keys;
 };
 
 void SetDone(Fl_Widget*, void* done) { *static_cast<bool*>(done) = true; }

@@ -1,3 +1,4 @@
+// Scaling FLTK's own windows to the screen's resolution (widget_scale.h; the layer's notes: platform/README.md).
 #include "platform/dialogs/widget_scale.h"
 
 #include <FL/Fl_Browser_.H>

@@ -1,3 +1,4 @@
+// AfxWinInit, AfxWinTerm and the instance they keep (class_library_state.h; the layer's notes: platform/README.md).
 #include "platform/mfc/class_library_state.h"
 
 namespace {
@@ -7,20 +8,18 @@ struct ClassLibraryState {
   int ShowCommand;
 };
 
-constinit ClassLibraryState State{nullptr, 0};
+constinit ClassLibraryState g_ClassLibrary{nullptr, 0};
 
 }  // namespace
 
 // Records the instance and show command; the rest of the layer needs no
 // set-up on this platform.
 BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
-  State.Instance = hInstance;
-  State.ShowCommand = nCmdShow;
+  g_ClassLibrary.Instance = hInstance;
+  g_ClassLibrary.ShowCommand = nCmdShow;
   return TRUE;
 }
 
-// Forgets the process state.
-void AfxWinTerm() { State = ClassLibraryState{nullptr, 0}; }
+void AfxWinTerm() { g_ClassLibrary = ClassLibraryState{nullptr, 0}; }
 
-// The recorded instance.
-HINSTANCE AfxGetInstanceHandle() { return State.Instance; }
+HINSTANCE AfxGetInstanceHandle() { return g_ClassLibrary.Instance; }

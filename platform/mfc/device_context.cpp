@@ -1,11 +1,10 @@
+// CDC, CPaintDC and CClientDC (device_context.h; the layer's notes: platform/README.md).
 #include "platform/mfc/device_context.h"
 
 #include "platform/mfc/wnd.h"
 
-// Fills the rectangle on this context.
 void CDC::FillSolidRect(const RECT* rect, COLORREF colour) { FillSolidRectDC(m_hDC, rect, colour); }
 
-// Selects the palette into this context.
 HPALETTE CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground) {
   return ::SelectPalette(m_hDC, pPalette != nullptr ? pPalette->m_hObject : nullptr, bForceBackground);
 }

@@ -18,7 +18,6 @@ std::string PlatformFilter(LPCSTR filter) {
 
 }  // namespace
 
-// Keeps what the dialog is to be shown with.
 CFileDialog::CFileDialog(BOOL, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter,
                          CWnd* pParentWnd)
     : m_defaultExtension(lpszDefExt != nullptr ? lpszDefExt : ""),
@@ -27,7 +26,6 @@ CFileDialog::CFileDialog(BOOL, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwF
       m_flags(dwFlags),
       m_owner(pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr) {}
 
-// Shows the file-open dialog and keeps the chosen path.
 INT_PTR CFileDialog::DoModal() {
   // The longest path the dialog hands back is the platform's: a longer one
   // counts as no choice, rather than being cut to another name.

@@ -1,3 +1,4 @@
+// The run-time class records and the checked downcast (runtime_class.h; the layer's notes: platform/README.md).
 #include "platform/mfc/runtime_class.h"
 
 const CRuntimeClass CObject::RuntimeClassRecord{"CObject", nullptr};
@@ -14,10 +15,8 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBase) const {
 // CObject's own record.
 const CRuntimeClass* CObject::GetRuntimeClass() const { return &CObject::RuntimeClassRecord; }
 
-// Checks the object's run-time class against pClass.
 BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
-// The checked downcast: the object itself, or null when it is of another class.
 CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, CObject* pObject) {
   if (pObject == nullptr || !pObject->IsKindOf(pClass)) return nullptr;
   return pObject;

@@ -1,3 +1,5 @@
+// CWnd: the permanent handle map, the message maps' dispatch and
+// AfxCallWndProc (wnd.h; the layer's notes: platform/README.md).
 #include "platform/mfc/wnd.h"
 
 #include <unordered_map>
@@ -25,10 +27,8 @@ const MessageMap* CWnd::ClassMessageMap() {
   return &map;
 }
 
-// Drops the map entry of a still attached handle.
 CWnd::~CWnd() { Detach(); }
 
-// Binds the handle and records it in the permanent map.
 BOOL CWnd::Attach(HWND hWnd) {
   if (hWnd == nullptr || m_hWnd != nullptr) return FALSE;
   m_hWnd = hWnd;
@@ -36,7 +36,7 @@ BOOL CWnd::Attach(HWND hWnd) {
   return TRUE;
 }
 
-// Unbinds the handle; the map forgets it only if it names this object.
+// The map forgets the handle only if it names this object.
 HWND CWnd::Detach() {
   const HWND hWnd = m_hWnd;
   if (hWnd == nullptr) return nullptr;
@@ -47,7 +47,6 @@ HWND CWnd::Detach() {
   return hWnd;
 }
 
-// Looks the handle up in the permanent map.
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
   if (hWnd == nullptr) return nullptr;
   const auto& map = PermanentMap();
@@ -55,10 +54,8 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
   return it != map.end() ? it->second : nullptr;
 }
 
-// The attached window's client rectangle.
 BOOL CWnd::GetClientRect(LPRECT rect) const { return ::GetClientRect(m_hWnd, rect); }
 
-// Runs the current message through DefWindowProc.
 LRESULT CWnd::Default() { return DefWindowProc(m_msgCurrent.message, m_msgCurrent.wParam, m_msgCurrent.lParam); }
 
 // Walks the map chain from the most derived class up.
@@ -72,7 +69,6 @@ bool CWnd::DispatchToMessageMaps(UINT message, WPARAM wParam, LPARAM lParam, LRE
   return false;
 }
 
-// A mapped message goes to its handler, any other to DefWindowProc.
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (DispatchToMessageMaps(message, wParam, lParam, &result)) return result;
@@ -84,14 +80,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
-// Default processing while still attached, then the detach.
 void CWnd::OnNcDestroy() {
   Default();
   Detach();
 }
 
-// Makes the message current for the object, dispatches it and restores the
-// outer message afterwards.
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (pWnd == nullptr) return 0;
   const MSG outer = pWnd->m_msgCurrent;

@@ -1,3 +1,4 @@
+// LoadIconA's handles and the icon resource each stands for (icon_handles.h; the layer's notes: platform/README.md).
 #include "platform/module_resources/icon_handles.h"
 
 #include <cstdint>

@@ -13,10 +13,10 @@ struct Watch {
   void* Context;
 };
 
-constexpr int kMaxWatches = 8;
+constexpr int MaxWatches = 8;
 
 struct WatchTable {
-  std::array<Watch, kMaxWatches> Watches{};
+  std::array<Watch, MaxWatches> Watches{};
   int WatchCount = 0;
 };
 
@@ -24,7 +24,6 @@ WatchTable g_Watches;
 
 }  // namespace
 
-// Starts watching fd (or replaces its callback).
 int WatchDescriptorInMessageLoop(int fd, MessageLoopWatchCallback onReadable, void* context) {
   if (fd < 0 || onReadable == nullptr) return 0;
   for (int i = 0; i < g_Watches.WatchCount; ++i) {
@@ -33,12 +32,11 @@ int WatchDescriptorInMessageLoop(int fd, MessageLoopWatchCallback onReadable, vo
       return 1;
     }
   }
-  if (g_Watches.WatchCount == kMaxWatches) return 0;
+  if (g_Watches.WatchCount == MaxWatches) return 0;
   g_Watches.Watches[g_Watches.WatchCount++] = {fd, onReadable, context};
   return 1;
 }
 
-// Stops watching fd.
 void UnwatchDescriptorInMessageLoop(int fd) {
   for (int i = 0; i < g_Watches.WatchCount; ++i) {
     if (g_Watches.Watches[i].Fd == fd) {
@@ -48,18 +46,15 @@ void UnwatchDescriptorInMessageLoop(int fd) {
   }
 }
 
-// Whether any descriptor is watched.
 bool AnyDescriptorWatched() { return g_Watches.WatchCount > 0; }
 
-// Polls the loop's descriptor and the watched ones, then runs the callbacks
-// of the watched descriptors that are readable.
 void PollLoopDescriptors(int loopFd, const timespec* timeout) {
-  std::array<pollfd, kMaxWatches + 1> fds{};
+  std::array<pollfd, MaxWatches + 1> fds{};
   int count = 0;
   if (loopFd >= 0) fds[count++] = {loopFd, POLLIN, 0};
   const int firstWatch = count;
   // The callbacks may change the table, so work on a copy of it.
-  std::array<Watch, kMaxWatches> watches = g_Watches.Watches;
+  std::array<Watch, MaxWatches> watches = g_Watches.Watches;
   const int watchCount = g_Watches.WatchCount;
   for (int i = 0; i < watchCount; ++i) fds[count++] = {watches[i].Fd, POLLIN, 0};
   if (count == 0) return;

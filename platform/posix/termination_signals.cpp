@@ -15,7 +15,7 @@ extern "C" [[gnu::weak]] void __lsan_do_leak_check();  // NOLINT(bugprone-reserv
 
 namespace {
 
-constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 struct TerminationState {
   int ReadEnd = -1;
@@ -68,7 +68,6 @@ void OnTerminationSignal(int signalNumber) {
 
 void EndByTakenTerminationSignal() { g_Termination.EndBySignal = true; }
 
-// Creates the pipe and installs the handlers.
 int InstallTerminationHandlers() {
   if (g_Termination.ReadEnd >= 0) {
     if (g_Termination.Owner == getpid()) return 1;
@@ -92,16 +91,14 @@ int InstallTerminationHandlers() {
   // early either way and finds the pipe readable.
   action.sa_flags = SA_RESTART;
   int installed = 1;
-  for (int signalNumber : kTerminationSignals) {
+  for (int signalNumber : TerminationSignals) {
     if (sigaction(signalNumber, &action, nullptr) != 0) installed = 0;
   }
   return installed;
 }
 
-// The pipe's read end, or -1.
 int TerminationSignalDescriptor() { return g_Termination.ReadEnd; }
 
-// Empties the pipe; true when anything was in it.
 bool TakeTerminationRequest() {
   if (g_Termination.ReadEnd < 0) return false;
   bool requested = false;

@@ -1,3 +1,5 @@
+// The CPUs each thread of the process may run on, confined and exempt
+// (thread_cpus.h; the layer's notes: platform/README.md).
 #include "platform/posix/thread_cpus.h"
 
 #include <dirent.h>
@@ -19,8 +21,8 @@ struct ThreadCpus {
   cpu_set_t Process{};     // the process's CPUs, as last read
   cpu_set_t Given{};       // what the threads but the exempt were last given
   int Confined = INT_MAX;  // how many CPUs those may use
-  static constexpr int kMaxExempt = 8;
-  pid_t Exempt[kMaxExempt] = {};
+  static constexpr int MaxExempt = 8;
+  pid_t Exempt[MaxExempt] = {};
   int ExemptCount = 0;
 };
 ThreadCpus g_Cpus;
@@ -99,7 +101,9 @@ int ConfineThreadsToCpus(int count) {
 CpuConfinementExemption::CpuConfinementExemption() : m_Tid(static_cast<int>(gettid())) {
   ReadProcessCpus();
   std::lock_guard<std::mutex> lock(g_Cpus.Lock);
-  if (g_Cpus.ExemptCount < ThreadCpus::kMaxExempt) g_Cpus.Exempt[g_Cpus.ExemptCount++] = m_Tid;
+  // The program exempts one thread, the long-frame watch; one beyond the
+  // table's room stays confined, which costs it speed only.
+  if (g_Cpus.ExemptCount < ThreadCpus::MaxExempt) g_Cpus.Exempt[g_Cpus.ExemptCount++] = m_Tid;
   // A thread started by a confined one inherited the narrow set; the whole
   // set it gets back is the one the process has now.
   if (!CPU_EQUAL(&g_Cpus.Given, &g_Cpus.Process)) ApplyConfinement(m_Tid);

@@ -1,3 +1,5 @@
+// The profile directory's writers' lock and its bounded wait
+// (profile_directory_lock.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_directory_lock.h"
 
 #include "platform/win32/monotonic_clock.h"
@@ -14,10 +16,10 @@
 
 namespace {
 
-constexpr long long kWaitNanoseconds = 1'000'000'000;
+constexpr long long WaitNanoseconds = 1'000'000'000;
 // After the wait has run out the timer goes on ticking at this interval, so
 // that a wait entered just after a tick is still cut short.
-constexpr long long kRetickNanoseconds = 10'000'000;
+constexpr long long RetickNanoseconds = 10'000'000;
 
 struct LockState {
   bool WentWithoutLast = false;  // the last wait ran out; the lock was not had since
@@ -49,11 +51,11 @@ Wait PollForLock(int fd, std::int64_t deadline) {
 }
 
 // Waits in flock, which hands the lock over in turn to those who wait, for at
-// most kWaitNanoseconds: a timer sends this thread alone a signal whose
+// most WaitNanoseconds: a timer sends this thread alone a signal whose
 // handler does nothing but end the wait. The signal's disposition and this
 // thread's signal mask are given back afterwards.
 Wait WaitForLock(int fd) {
-  const std::int64_t deadline = MonotonicNanoseconds() + kWaitNanoseconds;
+  const std::int64_t deadline = MonotonicNanoseconds() + WaitNanoseconds;
   const int wake = WakeSignal();
   struct sigaction onWake {};
   struct sigaction previousAction {};
@@ -77,8 +79,8 @@ Wait WaitForLock(int fd) {
     result = PollForLock(fd, deadline);
   } else {
     itimerspec when{};
-    when.it_value = Duration(kWaitNanoseconds);
-    when.it_interval = Duration(kRetickNanoseconds);
+    when.it_value = Duration(WaitNanoseconds);
+    when.it_interval = Duration(RetickNanoseconds);
     timer_settime(timer, 0, &when, nullptr);
     for (;;) {
       if (flock(fd, LOCK_EX) == 0) {

@@ -60,9 +60,10 @@ BOOL StoreProfileWrites(LPCSTR fileName, const std::vector<ProfileWrite>& writes
   if (lock == DirectoryLock::Failed) return FALSE;
   if (lock == DirectoryLock::Taken) RemoveStaleTemporaryFiles(location.Directory, name);
   const ProfileFileSnapshot& contents = ReadProfileFile(location.Path);
-  if (contents.State() == FileState::Unreadable) return FALSE;
+  if (contents.State() == ProfileFileSnapshot::FileState::Unreadable) return FALSE;
   // A file the user made read-only stays as it is, as it would in place.
-  if (contents.State() == FileState::Read && access(location.Path.c_str(), W_OK) != 0) return FALSE;
+  if (contents.State() == ProfileFileSnapshot::FileState::Read && access(location.Path.c_str(), W_OK) != 0)
+    return FALSE;
 
   ProfileTextEdit edit(contents);
   for (const ProfileWrite& write : writes) {
@@ -90,7 +91,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
       return static_cast<DWORD>(CopyTextToBuffer(ProfileValueAsRead(recorded->Value), buffer, size));
     }
     const ProfileFileSnapshot& contents = ReadProfileFile(location.Path);
-    if (contents.State() == FileState::Read) {
+    if (contents.State() == ProfileFileSnapshot::FileState::Read) {
       if (auto span = contents.Find(section, key)) {
         result = std::string_view(contents.Text()).substr(span->Begin, span->End - span->Begin);
       }

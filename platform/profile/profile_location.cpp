@@ -1,3 +1,5 @@
+// Where a profile file named by its bare name lives, and making that folder
+// (profile_location.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_location.h"
 
 #include <cerrno>

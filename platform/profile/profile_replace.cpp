@@ -1,3 +1,5 @@
+// Replacing a profile file whole through a locked temporary file
+// (profile_replace.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_replace.h"
 
 #include "platform/profile/file_descriptor.h"
@@ -18,10 +20,10 @@
 namespace {
 
 // mkostemp's six random characters, from letters and digits.
-constexpr std::size_t kRandomPartLength = 6;
+constexpr std::size_t RandomPartLength = 6;
 // A writer whose new temporary file is taken away (by a process that took it
 // for a stale one) makes another; this many times at most.
-constexpr int kTemporaryAttempts = 8;
+constexpr int TemporaryAttempts = 8;
 
 struct ReplaceState {
   void (*TemporaryCreated)(const char* path) = nullptr;  // test hook
@@ -33,7 +35,7 @@ ReplaceState g_Replace;
 std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName + ".zorvane-temporary-"; }
 
 bool IsTemporaryName(std::string_view name, const std::string& prefix) {
-  if (name.size() != prefix.size() + kRandomPartLength || name.substr(0, prefix.size()) != prefix) return false;
+  if (name.size() != prefix.size() + RandomPartLength || name.substr(0, prefix.size()) != prefix) return false;
   for (char c : name.substr(prefix.size())) {
     bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!letterOrDigit) return false;
@@ -102,7 +104,7 @@ bool WriteAll(int fd, const std::vector<std::string_view>& parts) {
 // once locked, the name must still be the file's own; otherwise it starts
 // over with a new one. Sets `temporary` to the name; -1 when none can be had.
 int CreateLockedTemporary(const std::string& directory, const std::string& fileName, std::string& temporary) {
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+  for (int attempt = 0; attempt < TemporaryAttempts; ++attempt) {
     temporary = directory + "/" + TemporaryPrefix(fileName) + "XXXXXX";
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return -1;

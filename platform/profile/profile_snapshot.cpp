@@ -1,3 +1,5 @@
+// The profile file's text as last read, and when it is read again
+// (profile_snapshot.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_snapshot.h"
 
 #include "platform/profile/file_descriptor.h"
@@ -14,7 +16,7 @@ namespace {
 // made within one tick after a read can leave every time as it was. A file
 // whose change time is older than this (many ticks) when it is read cannot
 // look the same after any later change.
-constexpr long long kRecentChangeNanoseconds = 100'000'000;
+constexpr long long RecentChangeNanoseconds = 100'000'000;
 
 struct FileIdentity {
   dev_t Device = 0;
@@ -85,10 +87,11 @@ const ProfileFileSnapshot& ReadProfileFile(const std::string& path) {
   ProfileFileSnapshot& snapshot = cache.Snapshot;
   cache.Path = path;
   if (file.Get() < 0) {
-    snapshot.m_State = (openError == ENOENT) ? FileState::Missing : FileState::Unreadable;
+    snapshot.m_State =
+        (openError == ENOENT) ? ProfileFileSnapshot::FileState::Missing : ProfileFileSnapshot::FileState::Unreadable;
     return snapshot;
   }
-  snapshot.m_State = FileState::Unreadable;
+  snapshot.m_State = ProfileFileSnapshot::FileState::Unreadable;
   if (!regular) return snapshot;
   snapshot.m_Mode = info.st_mode & 07777;
   std::string& text = snapshot.m_Text;
@@ -104,10 +107,10 @@ const ProfileFileSnapshot& ReadProfileFile(const std::string& path) {
     if (got == 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
   }
-  snapshot.m_State = FileState::Read;
+  snapshot.m_State = ProfileFileSnapshot::FileState::Read;
   cache.Identity = identity;
   cache.Reusable = static_cast<off_t>(text.size()) == info.st_size &&
-                   Nanoseconds(info.st_ctim) + kRecentChangeNanoseconds < Nanoseconds(now);
+                   Nanoseconds(info.st_ctim) + RecentChangeNanoseconds < Nanoseconds(now);
   return snapshot;
 }
 

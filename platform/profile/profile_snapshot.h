@@ -15,10 +15,10 @@
 
 #include <sys/types.h>
 
-enum class FileState { Missing, Read, Unreadable };
-
 class ProfileFileSnapshot {
  public:
+  enum class FileState { Missing, Read, Unreadable };
+
   FileState State() const { return m_State; }
   const std::string& Text() const { return m_Text; }
   mode_t Mode() const { return m_Mode; }  // permission bits of the file that was read

@@ -1,3 +1,4 @@
+// Finding and setting values in a profile file's text (profile_text.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_text.h"
 
 #include "platform/win32/name_compare.h"

@@ -1,3 +1,5 @@
+// Writes in turn to one file's text, a section at a time
+// (profile_text_edit.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_text_edit.h"
 
 #include "platform/profile/profile_text.h"

@@ -1,3 +1,5 @@
+// The open batches of profile writes, per file name
+// (profile_write_batch.h; the layer's notes: platform/README.md).
 #include "platform/profile/profile_write_batch.h"
 
 #include "platform/profile/profile_text.h"

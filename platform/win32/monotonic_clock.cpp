@@ -1,8 +1,8 @@
+// The monotonic clock in nanoseconds (monotonic_clock.h; the layer's notes: platform/README.md).
 #include "platform/win32/monotonic_clock.h"
 
 #include <ctime>
 
-// Nanoseconds on the system's monotonic clock (unaffected by clock changes).
 std::int64_t MonotonicNanoseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);

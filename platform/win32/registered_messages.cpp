@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr UINT kFirstRegistered = 0xC000;
-constexpr UINT kRegisteredCount = 0x4000;
+constexpr UINT FirstRegistered = 0xC000;
+constexpr UINT RegisteredCount = 0x4000;
 
 struct RegisteredMessage {
   std::string Name;
@@ -25,7 +25,7 @@ UINT HashedNumber(const char* name) {
     hash ^= static_cast<unsigned char>(AsciiLower(*p));
     hash *= 16777619u;
   }
-  return kFirstRegistered + hash % kRegisteredCount;
+  return FirstRegistered + hash % RegisteredCount;
 }
 
 bool NumberTaken(UINT number) {
@@ -47,7 +47,7 @@ UINT RegisterWindowMessageA(LPCSTR name) {
   // then does the number depend on the order of registration.
   UINT number = HashedNumber(name);
   while (NumberTaken(number)) {
-    number = kFirstRegistered + (number - kFirstRegistered + 1) % kRegisteredCount;
+    number = FirstRegistered + (number - FirstRegistered + 1) % RegisteredCount;
   }
   g_Registered.push_back({name, number});
   return number;

@@ -26,13 +26,13 @@ struct Module {
 
 // The program's own instance handle. Handles fit in 32 bits so that they
 // survive GetWindowLongA(GWL_HINSTANCE), whose result is a LONG.
-constexpr std::uintptr_t kProgramInstance = 0x00400000;
-constexpr std::uintptr_t kFirstModuleHandle = 0x10000000;
-constexpr std::uintptr_t kModuleHandleStep = 0x00010000;
+constexpr std::uintptr_t ProgramInstance = 0x00400000;
+constexpr std::uintptr_t FirstModuleHandle = 0x10000000;
+constexpr std::uintptr_t ModuleHandleStep = 0x00010000;
 
 struct ModuleTable {
   std::vector<Module> Modules;
-  std::uintptr_t NextHandle = kFirstModuleHandle;
+  std::uintptr_t NextHandle = FirstModuleHandle;
 };
 
 ModuleTable g_Table;
@@ -72,7 +72,7 @@ HMODULE LoadLibraryA(LPCSTR name) {
 // The program's own instance for a null name, else a module present in the
 // process (registered), without counting a load.
 HMODULE GetModuleHandleA(LPCSTR name) {
-  if (name == nullptr) return reinterpret_cast<HMODULE>(kProgramInstance);
+  if (name == nullptr) return reinterpret_cast<HMODULE>(ProgramInstance);
   Module* module = FindModule(name);
   return module ? module->Handle : nullptr;
 }
@@ -100,7 +100,7 @@ void TestHookRegisterModule(const char* name, std::initializer_list<TestModuleEx
   Module* module = FindModule(name);
   if (module == nullptr) {
     g_Table.Modules.push_back({name, reinterpret_cast<HMODULE>(g_Table.NextHandle), 0, {}});
-    g_Table.NextHandle += kModuleHandleStep;
+    g_Table.NextHandle += ModuleHandleStep;
     module = &g_Table.Modules.back();
   }
   module->Exports.clear();

@@ -23,13 +23,13 @@ struct VersionAndRegistryState {
   DWORD PlatformId = VER_PLATFORM_WIN32_NT;
   std::vector<RegistryValue> DesktopValues;  // the key exists while non-empty
   TestScreenSaverRunningLog RunningLog{0, 0};
+  // The one key that can be opened; its handle is this field's address.
+  char DesktopKey = 0;
 };
 
 VersionAndRegistryState g_State;
 
-// The one key that can be opened; its handle is this record's address.
-int g_DesktopKey;
-HKEY DesktopKeyHandle() { return reinterpret_cast<HKEY>(&g_DesktopKey); }
+HKEY DesktopKeyHandle() { return reinterpret_cast<HKEY>(&g_State.DesktopKey); }
 
 // Reads the leading decimal number of text and moves past it and one dot.
 DWORD TakeVersionNumber(const char*& text) {

@@ -39,7 +39,6 @@ BOOL WriteUserProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fi
 #define WritePrivateProfileStringA WriteUserProfileStringA
 #else
 
-// ---- basic types -----------------------------------------------------------
 using BOOL = int;
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -109,7 +108,6 @@ using FARPROC = void (*)();
 #define IS_INTRESOURCE(p) ((reinterpret_cast<std::uintptr_t>(p) >> 16) == 0)
 #define RGB(r, g, b) (static_cast<COLORREF>((BYTE)(r) | ((WORD)(BYTE)(g) << 8) | ((DWORD)(BYTE)(b) << 16)))
 
-// ---- records -----------------------------------------------------------------
 struct POINT {
   LONG x;
   LONG y;
@@ -229,7 +227,6 @@ struct OSVERSIONINFOA {
 };
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 
-// ---- numbers -----------------------------------------------------------------
 // Window messages.
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
@@ -366,7 +363,6 @@ constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr DWORD REG_DWORD = 4;
 
-// ---- operations ----------------------------------------------------------------
 // Window classes and windows.
 ATOM RegisterClassA(const WNDCLASSA* wc);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -558,7 +554,6 @@ struct OPENFILENAMEA {
 BOOL GetOpenFileNameA(OPENFILENAMEA* request);
 #endif  // _WIN32
 
-// ---- our own names ------------------------------------------------------------
 // Converts between a window handle and the number of the window it stands
 // for, as the display numbers its windows and as a window's number is given
 // on the command line (/p N). On Windows a handle is that number. On X the

@@ -43,23 +43,23 @@ class DialogBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetScript();
-    Title = BaseTitle();
-    Template = DialogTemplate{1,
-                              1033,
-                              0x90C800C0,
-                              0,
-                              0,
-                              0,
-                              200,
-                              100,
-                              Title.c_str(),
-                              8,
-                              0,
-                              0,
-                              1,
-                              "MS Sans Serif",
-                              FixtureItems,
-                              static_cast<int>(std::size(FixtureItems))};
+    m_Title = BaseTitle();
+    m_Template = DialogTemplate{1,
+                                1033,
+                                0x90C800C0,
+                                0,
+                                0,
+                                0,
+                                200,
+                                100,
+                                m_Title.c_str(),
+                                8,
+                                0,
+                                0,
+                                1,
+                                "MS Sans Serif",
+                                FixtureItems,
+                                static_cast<int>(std::size(FixtureItems))};
     alarm(60);  // a dialog nobody ends must not hang the suite
   }
   void TearDown() override {
@@ -69,8 +69,8 @@ class DialogBoxTest : public ::testing::Test {
 
   // Gives the next dialog a title of its own (for tests that run several).
   void Retitle(int round) {
-    Title = BaseTitle() + " " + std::to_string(round);
-    Template.Title = Title.c_str();
+    m_Title = BaseTitle() + " " + std::to_string(round);
+    m_Template.Title = m_Title.c_str();
   }
 
   static std::string BaseTitle() {
@@ -78,11 +78,11 @@ class DialogBoxTest : public ::testing::Test {
   }
 
   INT_PTR Run(LPARAM initParam = 0) {
-    return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &Template, nullptr, RecordingDialogProc, initParam);
+    return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), &m_Template, nullptr, RecordingDialogProc, initParam);
   }
 
-  std::string Title;
-  DialogTemplate Template{};
+  std::string m_Title;
+  DialogTemplate m_Template{};
 };
 
 std::string TextOf(HWND window) {
@@ -125,7 +125,7 @@ TEST_F(DialogBoxTest, ControlsHaveHandlesOfTheirOwnWhileTheDialogRuns) {
   CurrentScript().OnInit = [&](HWND h) {
     dialog = h;
     EXPECT_TRUE(IsWindow(h));
-    EXPECT_EQ(TextOf(h), Title);
+    EXPECT_EQ(TextOf(h), m_Title);
     for (int id : {IDOK, IDCANCEL, IdCheck, IdEdit, IdSlider, IdOther}) {
       HWND control = GetDlgItem(h, id);
       ASSERT_NE(control, nullptr) << id;
@@ -173,13 +173,13 @@ TEST_F(DialogBoxTest, SliderPositionsStayInsideTheRange) {
     SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(1, 100));
     EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 1);
     struct Case {
-      LPARAM set;
-      LRESULT got;
+      LPARAM Set;
+      LRESULT Got;
     };
     const Case cases[] = {{50, 50}, {100, 100}, {1, 1}, {0, 1}, {-7, 1}, {101, 100}, {100000, 100}};
     for (const Case& c : cases) {
-      SendMessageA(slider, TBM_SETPOS, TRUE, c.set);
-      EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), c.got) << "set " << c.set;
+      SendMessageA(slider, TBM_SETPOS, TRUE, c.Set);
+      EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), c.Got) << "set " << c.Set;
     }
     SendMessageA(slider, TBM_SETPOS, TRUE, 50);
     SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(10, 20));
@@ -256,8 +256,8 @@ TEST_F(DialogBoxTest, PostedMessagesArriveInOrderAfterTheInitialisation) {
 // button's own handle.
 TEST_F(DialogBoxTest, EnterPressesOkAndEscapePressesCancel) {
   struct Case {
-    const char* key;
-    int id;
+    const char* Key;
+    int Id;
   };
   int round = 0;
   for (const Case& c : {Case{"Return", IDOK}, Case{"Escape", IDCANCEL}}) {
@@ -265,13 +265,13 @@ TEST_F(DialogBoxTest, EnterPressesOkAndEscapePressesCancel) {
     Retitle(++round);
     HWND button = nullptr;
     CurrentScript().OnInit = [&](HWND h) {
-      button = GetDlgItem(h, c.id);
-      ActOnWindow(Title, {std::string("key ") + c.key});
+      button = GetDlgItem(h, c.Id);
+      ActOnWindow(m_Title, {std::string("key ") + c.Key});
     };
-    EXPECT_EQ(Run(), c.id) << c.key;
+    EXPECT_EQ(Run(), c.Id) << c.Key;
     const auto commands = SeenCommands();
-    ASSERT_EQ(commands.size(), 1u) << c.key;
-    EXPECT_EQ(commands[0].Id, c.id);
+    ASSERT_EQ(commands.size(), 1u) << c.Key;
+    EXPECT_EQ(commands[0].Id, c.Id);
     EXPECT_EQ(commands[0].Code, BN_CLICKED);
     EXPECT_EQ(commands[0].Control, button);
   }
@@ -308,8 +308,8 @@ TEST_F(DialogBoxTest, ADialogThatAnswersCloseItselfIsNotCancelled) {
 // focused button or ticks the focused box.
 TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
   struct Case {
-    int tabs;
-    int id;
+    int Tabs;
+    int Id;
   };
   int round = 0;
   for (const Case& c : {Case{0, IDOK}, Case{1, IDCANCEL}, Case{2, IdCheck}, Case{5, IdOther}}) {
@@ -317,8 +317,8 @@ TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
     Retitle(++round);
     CurrentScript().OnInit = [&](HWND) {
       std::string keys = "key";
-      for (int i = 0; i < c.tabs; ++i) keys += " Tab";
-      ActOnWindow(Title, {keys + " space"});
+      for (int i = 0; i < c.Tabs; ++i) keys += " Tab";
+      ActOnWindow(m_Title, {keys + " space"});
     };
     // The first command ends the dialog, whichever control it comes from.
     CurrentScript().OnCommand = [](HWND h, WPARAM wParam, LPARAM) -> INT_PTR {
@@ -327,13 +327,13 @@ TEST_F(DialogBoxTest, TabWalksTheControlsInTemplateOrder) {
     };
     Run();
     const auto commands = SeenCommands();
-    ASSERT_FALSE(commands.empty()) << c.tabs << " tabs";
-    EXPECT_EQ(commands[0].Id, c.id) << c.tabs << " tabs";
+    ASSERT_FALSE(commands.empty()) << c.Tabs << " tabs";
+    EXPECT_EQ(commands[0].Id, c.Id) << c.Tabs << " tabs";
   }
 }
 
 TEST_F(DialogBoxTest, EnterOnAFocusedPushButtonPressesThatButton) {
-  CurrentScript().OnInit = [&](HWND) { ActOnWindow(Title, {"key Tab Tab Tab Tab Tab Return"}); };
+  CurrentScript().OnInit = [&](HWND) { ActOnWindow(m_Title, {"key Tab Tab Tab Tab Tab Return"}); };
   CurrentScript().OnCommand = [](HWND h, WPARAM wParam, LPARAM) -> INT_PTR {
     EndDialog(h, LOWORD(wParam));
     return TRUE;
@@ -355,7 +355,7 @@ TEST_F(DialogBoxTest, ClickingACheckBoxTicksItAndTellsTheDialog) {
     GetClientRect(h, &client);
     const int x = 15 * client.right / 200;
     const int y = 25 * client.bottom / 100;
-    ActOnWindow(Title, {"mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y), "click 1"});
+    ActOnWindow(m_Title, {"mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y), "click 1"});
   };
   CurrentScript().OnCommand = [&](HWND h, WPARAM wParam, LPARAM lParam) -> INT_PTR {
     if (LOWORD(wParam) == IdCheck) stateAtClick = SendMessageA(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0);
@@ -380,7 +380,7 @@ TEST_F(DialogBoxTest, DisabledButtonsAndBoxesTakeNoKeysOrClicks) {
     const int x = 15 * client.right / 200;
     const int y = 25 * client.bottom / 100;
     // Off the push buttons first: Enter on a focused push button presses it.
-    ActOnWindow(Title,
+    ActOnWindow(m_Title,
                 {"key Tab Tab", "key Return", "mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y),
                  "click 1", "sleep 0.3", "key Escape"});
   };
@@ -395,7 +395,7 @@ TEST_F(DialogBoxTest, TypedTextReachesTheEdit) {
   CurrentScript().OnInit = [&](HWND h) {
     SetWindowTextA(GetDlgItem(h, IdEdit), "old");
     // Tab into the edit selects its text, so typing replaces it.
-    ActOnWindow(Title, {"key Tab Tab Tab", "type 'new text'", "key Return"});
+    ActOnWindow(m_Title, {"key Tab Tab Tab", "type 'new text'", "key Return"});
   };
   CurrentScript().OnCommand = [&](HWND h, WPARAM wParam, LPARAM) -> INT_PTR {
     if (LOWORD(wParam) == IDOK) {

@@ -1,3 +1,5 @@
+// The dialog tests' recording procedure, fixture templates and xdotool
+// actions (dialog_harness.h).
 #include "tests/dialogs/dialog_harness.h"
 
 #include "platform/x11/native_window.h"

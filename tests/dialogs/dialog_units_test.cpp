@@ -6,7 +6,7 @@
 
 TEST(DialogUnits, MultipliesAndDividesRoundingHalvesAwayFromZero) {
   struct Case {
-    int a, b, c, expected;
+    int A, B, C, Expected;
   };
   const Case cases[] = {
       {247, 6, 4, 371},   // 370.5
@@ -20,16 +20,16 @@ TEST(DialogUnits, MultipliesAndDividesRoundingHalvesAwayFromZero) {
       {100000, 100000, 100000, 100000},  // the product needs 64 bits
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MulDivRounded(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+    EXPECT_EQ(MulDivRounded(c.A, c.B, c.C), c.Expected) << c.A << " * " << c.B << " / " << c.C;
   }
 }
 
 TEST(DialogUnits, EightPointFontGrowsWithTheResolution) {
   struct Case {
-    int dpi, pixels;
+    int Dpi, Pixels;
   };
   const Case cases[] = {{96, 11}, {120, 13}, {144, 16}, {192, 21}, {288, 32}};
-  for (const Case& c : cases) EXPECT_EQ(FontPixelSize(8, c.dpi), c.pixels) << c.dpi << " dpi";
+  for (const Case& c : cases) EXPECT_EQ(FontPixelSize(8, c.Dpi), c.Pixels) << c.Dpi << " dpi";
 }
 
 TEST(DialogUnits, AverageWidthRoundsTheAlphabetsWidthOverFiftyTwo) {
@@ -53,14 +53,14 @@ TEST(DialogUnits, QuarterCharacterAcrossAndEighthOfHeightDown) {
 
 TEST(DialogUnits, ResolutionResourceFallsBackToTheBaseResolution) {
   struct Case {
-    const char* text;
-    int dpi;
+    const char* Text;
+    int Dpi;
   };
   const Case cases[] = {
       {nullptr, 96}, {"", 96},     {"abc", 96}, {"192", 192}, {"96", 96},    {"144.5", 145},
       {"72", 96},    {"-192", 96}, {"nan", 96}, {"inf", 96},  {" 120", 120}, {"1e9", 9600},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(DotsPerInchFromResource(c.text), c.dpi) << (c.text ? c.text : "(none)");
+    EXPECT_EQ(DotsPerInchFromResource(c.Text), c.Dpi) << (c.Text ? c.Text : "(none)");
   }
 }

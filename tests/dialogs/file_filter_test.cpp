@@ -7,8 +7,8 @@
 
 TEST(FileChooserFilter, PlatformListsBecomeTabSeparatedPatternsInParentheses) {
   struct Case {
-    std::string platformList;  // with its NULs
-    std::string expected;
+    std::string PlatformList;  // with its NULs
+    std::string Expected;
   };
   using namespace std::string_literals;
   const Case cases[] = {
@@ -23,7 +23,7 @@ TEST(FileChooserFilter, PlatformListsBecomeTabSeparatedPatternsInParentheses) {
       {"\0\0"s, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FileChooserFilter(c.platformList.c_str()), c.expected);
+    EXPECT_EQ(FileChooserFilter(c.PlatformList.c_str()), c.Expected);
   }
   EXPECT_EQ(FileChooserFilter(nullptr), "");
 }

@@ -26,12 +26,12 @@ namespace {
 
 // What the test does once the dialog has been initialised through the
 // bridge, while it runs.
-std::function<void(HWND)> g_afterInit;
+std::function<void(HWND)> g_AfterInit;
 
 // The bridge, with the test's look at the dialog right after initialisation.
 INT_PTR CALLBACK BridgeThenLook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   const INT_PTR result = SaverDlgBridge(dialog, message, wParam, lParam);
-  if (message == WM_INITDIALOG && g_afterInit) g_afterInit(dialog);
+  if (message == WM_INITDIALOG && g_AfterInit) g_AfterInit(dialog);
   return result;
 }
 
@@ -57,26 +57,26 @@ void Click(HWND dialog, int id) {
 class HelixSaverDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dir = dialog_harness::ScratchDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    setenv("XDG_CONFIG_HOME", Dir.c_str(), 1);
-    IniPath = Dir + "/zorvane.ini";
-    g_afterInit = nullptr;
+    m_Dir = dialog_harness::ScratchDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    setenv("XDG_CONFIG_HOME", m_Dir.c_str(), 1);
+    m_IniPath = m_Dir + "/zorvane.ini";
+    g_AfterInit = nullptr;
     alarm(60);
   }
   void TearDown() override {
-    g_afterInit = nullptr;
+    g_AfterInit = nullptr;
     alarm(0);
   }
 
   void WriteSettings(const std::string& lines) {
-    std::ofstream out(IniPath, std::ios::binary | std::ios::trunc);
+    std::ofstream out(m_IniPath, std::ios::binary | std::ios::trunc);
     out << "[ZorvaneSaver]\r\n" << lines;
   }
 
   // The settings file's keys and values.
   std::map<std::string, std::string> StoredSettings() {
     std::map<std::string, std::string> values;
-    std::ifstream in(IniPath, std::ios::binary);
+    std::ifstream in(m_IniPath, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -90,15 +90,15 @@ class HelixSaverDlgTest : public ::testing::Test {
     return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_CONFIG_DIALOG), nullptr, BridgeThenLook, 0);
   }
 
-  std::string Dir;
-  std::string IniPath;
+  std::string m_Dir;
+  std::string m_IniPath;
 };
 
 }  // namespace
 
 TEST_F(HelixSaverDlgTest, OpenedWithoutASettingsFileItShowsTheDefaults) {
-  std::filesystem::remove(IniPath);
-  g_afterInit = [](HWND h) {
+  std::filesystem::remove(m_IniPath);
+  g_AfterInit = [](HWND h) {
     for (int id : {IDC_ROTATION, IDC_DELTA_ANGLE, IDC_CAMERA_ANGLE}) EXPECT_EQ(Text(h, id), "0.000000") << id;
     EXPECT_EQ(Text(h, IDC_NUM_PARTICLES), "1000");
     EXPECT_EQ(Text(h, IDC_MIN_SIZE), "0.200000");
@@ -134,7 +134,7 @@ TEST_F(HelixSaverDlgTest, OpeningReloadsTheFileAndShowsAnglesInDegrees) {
       "DeltaAngle=90\r\nCameraAngle=1.570796\r\nRotation=-12.5\r\nNumParticles=321\r\n"
       "RotationAnimationSpeed=250\r\nCameraAngleAnimationSpeed=-3\r\nColorAnimationSpeed=42\r\n"
       "ChromaDepthMode=0\r\nTextureFileName=/pictures/spot.bmp\r\n");
-  g_afterInit = [](HWND h) {
+  g_AfterInit = [](HWND h) {
     // DeltaAngle: 90 degrees in the file, radians in memory, degrees again
     // here; the two single-precision factors differ from exact inverses.
     const double delta = std::atof(Text(h, IDC_DELTA_ANGLE).c_str());
@@ -161,16 +161,16 @@ TEST_F(HelixSaverDlgTest, OpeningReloadsTheFileAndShowsAnglesInDegrees) {
 }
 
 TEST_F(HelixSaverDlgTest, OkReadsEveryEditAsANumberAndStoresTheFile) {
-  std::filesystem::remove(IniPath);
+  std::filesystem::remove(m_IniPath);
   struct Case {
-    const char* text;
-    int count;
+    const char* Text;
+    int Count;
   };
   const Case counts[] = {{"12.9", 12},      {"-5", -5},         {"abc", 0}, {"  42xyz", 42},
                          {"1e20", INT_MAX}, {"-1e20", INT_MIN}, {"", 0},    {"7e2", 700}};
   for (const Case& c : counts) {
-    g_afterInit = [&](HWND h) {
-      SetText(h, IDC_NUM_PARTICLES, c.text);
+    g_AfterInit = [&](HWND h) {
+      SetText(h, IDC_NUM_PARTICLES, c.Text);
       SetText(h, IDC_CAMERA_ANGLE, "90");
       SetText(h, IDC_ROTATION, "400");
       SetText(h, IDC_MIN_SIZE, "0.9");
@@ -178,10 +178,10 @@ TEST_F(HelixSaverDlgTest, OkReadsEveryEditAsANumberAndStoresTheFile) {
       SetText(h, IDC_DELTA_ANGLE, "1e300");
       Click(h, IDOK);
     };
-    ASSERT_EQ(Run(), 1) << c.text;
-    EXPECT_EQ(SaverSettings.NumParticles, c.count) << c.text;
+    ASSERT_EQ(Run(), 1) << c.Text;
+    EXPECT_EQ(SaverSettings.NumParticles, c.Count) << c.Text;
     const auto stored = StoredSettings();
-    EXPECT_EQ(stored.at("NumParticles"), std::to_string(c.count)) << c.text;
+    EXPECT_EQ(stored.at("NumParticles"), std::to_string(c.Count)) << c.Text;
     EXPECT_EQ(stored.at("CameraAngle"), "1.570796");  // 90 × 0.017453292
     EXPECT_EQ(stored.at("Rotation"), "400.000000");
     EXPECT_EQ(stored.at("MinParticleSize"), "0.900000");
@@ -192,9 +192,9 @@ TEST_F(HelixSaverDlgTest, OkReadsEveryEditAsANumberAndStoresTheFile) {
 }
 
 TEST_F(HelixSaverDlgTest, PathsAreCutTo259Characters) {
-  std::filesystem::remove(IniPath);
+  std::filesystem::remove(m_IniPath);
   const std::string longPath = "/" + std::string(300, 'p') + ".bmp";
-  g_afterInit = [&](HWND h) {
+  g_AfterInit = [&](HWND h) {
     SetText(h, IDC_TEXTURE, longPath);
     SetText(h, IDC_ALPHA_TEXTURE, "/short/alpha.bmp");
     Click(h, IDOK);
@@ -205,8 +205,8 @@ TEST_F(HelixSaverDlgTest, PathsAreCutTo259Characters) {
 }
 
 TEST_F(HelixSaverDlgTest, ChromaDepthGreysTheColourAnimationAndKeepsItsState) {
-  std::filesystem::remove(IniPath);
-  g_afterInit = [](HWND h) {
+  std::filesystem::remove(m_IniPath);
+  g_AfterInit = [](HWND h) {
     SetCheck(h, IDC_CHROMA_DEPTH, BST_UNCHECKED);
     Click(h, IDC_CHROMA_DEPTH);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, IDC_ANIMATE_COLOR)));
@@ -230,7 +230,7 @@ TEST_F(HelixSaverDlgTest, ChromaDepthGreysTheColourAnimationAndKeepsItsState) {
 
 TEST_F(HelixSaverDlgTest, CancelStoresNothingAndLeavesTheRecordAsLoaded) {
   WriteSettings("NumParticles=77\r\n");
-  g_afterInit = [](HWND h) {
+  g_AfterInit = [](HWND h) {
     SetText(h, IDC_NUM_PARTICLES, "5000");
     SetCheck(h, IDC_USE_LIGHTING, BST_UNCHECKED);
     Click(h, IDCANCEL);
@@ -245,9 +245,9 @@ TEST_F(HelixSaverDlgTest, CancelStoresNothingAndLeavesTheRecordAsLoaded) {
 }
 
 TEST_F(HelixSaverDlgTest, TheDialogObjectIsDetachedAfterEachRunAndCanRunAgain) {
-  std::filesystem::remove(IniPath);
+  std::filesystem::remove(m_IniPath);
   HWND first = nullptr;
-  g_afterInit = [&](HWND h) {
+  g_AfterInit = [&](HWND h) {
     first = h;
     EXPECT_EQ(g_pSaverDlg->m_hWnd, h);
     Click(h, IDCANCEL);
@@ -255,7 +255,7 @@ TEST_F(HelixSaverDlgTest, TheDialogObjectIsDetachedAfterEachRunAndCanRunAgain) {
   EXPECT_EQ(Run(), 2);
   EXPECT_EQ(g_pSaverDlg->m_hWnd, nullptr);
   // A second run binds the control objects to the new dialog's controls.
-  g_afterInit = [&](HWND h) {
+  g_AfterInit = [&](HWND h) {
     EXPECT_NE(h, first);
     EXPECT_EQ(Text(h, IDC_NUM_PARTICLES), "1000");
     SetText(h, IDC_NUM_PARTICLES, "55");

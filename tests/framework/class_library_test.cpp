@@ -72,7 +72,7 @@ const MessageMap* CDerivedTestWnd::ClassMessageMap() {
   return &map;
 }
 
-const HWND kHandle = HwndFromId(0x1234);
+const HWND Handle = HwndFromId(0x1234);
 
 class ClassLibraryTest : public ::testing::Test {
  protected:
@@ -100,7 +100,7 @@ TEST_F(ClassLibraryTest, MessagesFindTheMostDerivedHandlerThenTheBasesThenTheDef
   CDerivedTestWnd wnd;
   for (const Case& c : cases) {
     g_Log.clear();
-    EXPECT_EQ(AfxCallWndProc(&wnd, kHandle, c.Message, c.WParam, c.LParam), c.Result) << "message " << c.Message;
+    EXPECT_EQ(AfxCallWndProc(&wnd, Handle, c.Message, c.WParam, c.LParam), c.Result) << "message " << c.Message;
     EXPECT_EQ(g_Log, c.Log) << "message " << c.Message;
   }
 }
@@ -108,34 +108,34 @@ TEST_F(ClassLibraryTest, MessagesFindTheMostDerivedHandlerThenTheBasesThenTheDef
 TEST_F(ClassLibraryTest, ABaseObjectNeverReachesADerivedHandler) {
   CBaseTestWnd base;
   g_Log.clear();
-  AfxCallWndProc(&base, kHandle, WM_TIMER, 8, 0);
+  AfxCallWndProc(&base, Handle, WM_TIMER, 8, 0);
   EXPECT_EQ(g_Log, (std::vector<std::string>{"base timer 8"}));
 }
 
 TEST_F(ClassLibraryTest, AttachedHandlesAreFoundUntilDetachedOrTheObjectIsGone) {
-  EXPECT_EQ(CWnd::FromHandlePermanent(kHandle), nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(Handle), nullptr);
   {
     CBaseTestWnd wnd;
-    EXPECT_TRUE(wnd.Attach(kHandle));
+    EXPECT_TRUE(wnd.Attach(Handle));
     EXPECT_FALSE(wnd.Attach(HwndFromId(0x999))) << "one handle per object";
-    EXPECT_EQ(wnd.m_hWnd, kHandle);
-    EXPECT_EQ(CWnd::FromHandlePermanent(kHandle), &wnd);
-    EXPECT_EQ(wnd.Detach(), kHandle);
+    EXPECT_EQ(wnd.m_hWnd, Handle);
+    EXPECT_EQ(CWnd::FromHandlePermanent(Handle), &wnd);
+    EXPECT_EQ(wnd.Detach(), Handle);
     EXPECT_EQ(wnd.m_hWnd, nullptr);
-    EXPECT_EQ(CWnd::FromHandlePermanent(kHandle), nullptr);
-    EXPECT_TRUE(wnd.Attach(kHandle));
+    EXPECT_EQ(CWnd::FromHandlePermanent(Handle), nullptr);
+    EXPECT_TRUE(wnd.Attach(Handle));
   }
-  EXPECT_EQ(CWnd::FromHandlePermanent(kHandle), nullptr) << "a destroyed object leaves no entry behind";
+  EXPECT_EQ(CWnd::FromHandlePermanent(Handle), nullptr) << "a destroyed object leaves no entry behind";
   EXPECT_EQ(CWnd::FromHandlePermanent(nullptr), nullptr);
 }
 
 TEST_F(ClassLibraryTest, WmNcDestroyDetachesAfterTheDefaultProcessing) {
   CBaseTestWnd wnd;
-  wnd.Attach(kHandle);
-  AfxCallWndProc(&wnd, kHandle, WM_NCDESTROY, 0, 0);
+  wnd.Attach(Handle);
+  AfxCallWndProc(&wnd, Handle, WM_NCDESTROY, 0, 0);
   EXPECT_EQ(g_Log, (std::vector<std::string>{"default 130 0"}));
   EXPECT_EQ(wnd.m_hWnd, nullptr);
-  EXPECT_EQ(CWnd::FromHandlePermanent(kHandle), nullptr);
+  EXPECT_EQ(CWnd::FromHandlePermanent(Handle), nullptr);
 }
 
 TEST_F(ClassLibraryTest, TheCheckedDowncastAcceptsTheClassAndItsBasesOnly) {

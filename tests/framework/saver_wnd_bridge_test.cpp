@@ -46,7 +46,7 @@ void UpdateWindowMessages() {
 class SaverWndBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    programObject = g_pSaverWnd;
+    m_ProgramObject = g_pSaverWnd;
     SaverHostState.IsPreview = TRUE;  // no close rules for these windows
     static const bool registered = [] {
       WNDCLASSA wc{};
@@ -60,14 +60,14 @@ class SaverWndBridgeTest : public ::testing::Test {
   }
   void TearDown() override {
     UpdateWindowMessages();
-    g_pSaverWnd = programObject;
+    g_pSaverWnd = m_ProgramObject;
     SaverHostState.IsPreview = FALSE;
   }
   static HWND MakeWindow() {
     return CreateWindowExA(0, "BridgeTestWindow", "bridge", WS_POPUP | WS_VISIBLE, 0, 0, 120, 90, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
   }
-  CScreenSaverWnd* programObject = nullptr;
+  CScreenSaverWnd* m_ProgramObject = nullptr;
 };
 
 TEST_F(SaverWndBridgeTest, WithoutAnObjectEveryMessageIsAnsweredZero) {

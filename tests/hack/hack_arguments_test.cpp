@@ -13,12 +13,12 @@
 
 namespace {
 
-using Words = std::vector<std::string>;
+using WordList = std::vector<std::string>;
 
 struct Outcome {
-  bool ok;
-  HackRequest request;
-  std::string error;
+  bool Ok;
+  HackRequest Request;
+  std::string Error;
 };
 
 Outcome Parse(std::vector<const char*> words, const char* managerWindow = nullptr, bool insideLocker = false) {
@@ -27,8 +27,8 @@ Outcome Parse(std::vector<const char*> words, const char* managerWindow = nullpt
   environment.ManagerWindow = managerWindow;
   environment.InsideXSecureLock = insideLocker;
   Outcome outcome{};
-  outcome.ok =
-      ParseHackArguments(static_cast<int>(words.size()), words.data(), environment, &outcome.request, &outcome.error);
+  outcome.Ok =
+      ParseHackArguments(static_cast<int>(words.size()), words.data(), environment, &outcome.Request, &outcome.Error);
   return outcome;
 }
 
@@ -39,15 +39,15 @@ std::string Describe(const std::vector<const char*>& words) {
 }
 
 TEST(HackArguments, FindsTheWindowToDrawOn) {
-  struct Expected {
-    bool root;
-    bool own;
-    unsigned long window;
+  struct ExpectedTarget {
+    bool Root;
+    bool Own;
+    unsigned long Window;
   };
   struct Case {
-    std::vector<const char*> words;
-    const char* managerWindow;
-    Expected expected;
+    std::vector<const char*> Words;
+    const char* ManagerWindow;
+    ExpectedTarget Expected;
   } const cases[] = {
       {{"--root"}, nullptr, {true, false, 0}},
       {{"-root"}, "", {true, false, 0}},
@@ -71,11 +71,11 @@ TEST(HackArguments, FindsTheWindowToDrawOn) {
       {{"--window", "--root"}, "0x600008", {false, false, 0x600008}},
   };
   for (const Case& c : cases) {
-    const Outcome got = Parse(c.words, c.managerWindow);
-    ASSERT_TRUE(got.ok) << Describe(c.words) << ": " << got.error;
-    EXPECT_EQ(got.request.Target.UseRoot, c.expected.root) << Describe(c.words);
-    EXPECT_EQ(got.request.Target.OwnWindow, c.expected.own) << Describe(c.words);
-    EXPECT_EQ(got.request.Target.Window, c.expected.window) << Describe(c.words);
+    const Outcome got = Parse(c.Words, c.ManagerWindow);
+    ASSERT_TRUE(got.Ok) << Describe(c.Words) << ": " << got.Error;
+    EXPECT_EQ(got.Request.Target.UseRoot, c.Expected.Root) << Describe(c.Words);
+    EXPECT_EQ(got.Request.Target.OwnWindow, c.Expected.Own) << Describe(c.Words);
+    EXPECT_EQ(got.Request.Target.Window, c.Expected.Window) << Describe(c.Words);
   }
 }
 
@@ -85,14 +85,14 @@ TEST(HackArguments, FindsTheWindowToDrawOn) {
 TEST(HackTarget, ChoosesFromTheWindowWordsAndTheEnvironment) {
   using P = HackPlace;
   struct Case {
-    P place;
-    unsigned long id;
-    const char* managerWindow;
-    bool insideLocker;
+    P Place;
+    unsigned long Id;
+    const char* ManagerWindow;
+    bool InsideLocker;
     // What is chosen: root, own, window, by XScreenSaver; or refused.
-    bool root, own;
-    unsigned long window;
-    bool byXScreenSaver, refused;
+    bool Root, Own;
+    unsigned long Window;
+    bool ByXScreenSaver, Refused;
   } const cases[] = {
       {P::Unsaid, 0, nullptr, false, false, true, 0, false, false},
       {P::Unsaid, 0, "", false, false, true, 0, false, false},
@@ -117,23 +117,23 @@ TEST(HackTarget, ChoosesFromTheWindowWordsAndTheEnvironment) {
   for (const Case& c : cases) {
     ++n;
     HackWindowWords words;
-    words.Place = c.place;
-    words.Id = c.id;
+    words.Place = c.Place;
+    words.Id = c.Id;
     HackEnvironment environment;
-    environment.ManagerWindow = c.managerWindow;
-    environment.InsideXSecureLock = c.insideLocker;
+    environment.ManagerWindow = c.ManagerWindow;
+    environment.InsideXSecureLock = c.InsideLocker;
     HackTarget target;
     std::string error;
     const bool chosen = ChooseHackTarget(words, environment, &target, &error);
-    ASSERT_EQ(chosen, !c.refused) << "case " << n << ": " << error;
-    if (c.refused) {
-      EXPECT_EQ(error, std::string("XSCREENSAVER_WINDOW=") + c.managerWindow + " names no window") << "case " << n;
+    ASSERT_EQ(chosen, !c.Refused) << "case " << n << ": " << error;
+    if (c.Refused) {
+      EXPECT_EQ(error, std::string("XSCREENSAVER_WINDOW=") + c.ManagerWindow + " names no window") << "case " << n;
       continue;
     }
-    EXPECT_EQ(target.UseRoot, c.root) << "case " << n;
-    EXPECT_EQ(target.OwnWindow, c.own) << "case " << n;
-    EXPECT_EQ(target.Window, c.window) << "case " << n;
-    EXPECT_EQ(target.ByXScreenSaver, c.byXScreenSaver) << "case " << n;
+    EXPECT_EQ(target.UseRoot, c.Root) << "case " << n;
+    EXPECT_EQ(target.OwnWindow, c.Own) << "case " << n;
+    EXPECT_EQ(target.Window, c.Window) << "case " << n;
+    EXPECT_EQ(target.ByXScreenSaver, c.ByXScreenSaver) << "case " << n;
   }
 }
 
@@ -142,12 +142,12 @@ TEST(HackTarget, ChoosesFromTheWindowWordsAndTheEnvironment) {
 // manager's window (a termination signal ends the saver by that signal).
 TEST(HackArguments, TellsTheSaverWhoStartedIt) {
   struct Case {
-    const char* who;
-    std::vector<const char*> words;
-    const char* managerWindow;
-    bool insideLocker;
-    bool paneSettings;
-    bool endBySignal;
+    const char* Who;
+    std::vector<const char*> Words;
+    const char* ManagerWindow;
+    bool InsideLocker;
+    bool PaneSettings;
+    bool EndBySignal;
   } const cases[] = {
       {"XScreenSaver's daemon", {"--root", "--count", "5"}, "0x600008", false, true, true},
       {"the daemon, every control at its default", {"--root"}, "0x600008", false, true, true},
@@ -170,14 +170,14 @@ TEST(HackArguments, TellsTheSaverWhoStartedIt) {
       {"--window, then --root", {"--window", "--root"}, "0x600008", false, true, true},
   };
   for (const Case& c : cases) {
-    const Outcome got = Parse(c.words, c.managerWindow, c.insideLocker);
-    ASSERT_TRUE(got.ok) << c.who << ": " << got.error;
-    const Words& words = got.request.SaverWords;
+    const Outcome got = Parse(c.Words, c.ManagerWindow, c.InsideLocker);
+    ASSERT_TRUE(got.Ok) << c.Who << ": " << got.Error;
+    const WordList& words = got.Request.SaverWords;
     const auto count = [&](const char* word) { return std::count(words.begin(), words.end(), word); };
-    EXPECT_EQ(count("--pane-settings"), c.paneSettings ? 1 : 0) << c.who;
-    EXPECT_EQ(count("--end-by-signal"), c.endBySignal ? 1 : 0) << c.who;
-    if (c.paneSettings || c.endBySignal) {
-      EXPECT_EQ(words.back(), c.endBySignal ? "--end-by-signal" : "--pane-settings") << c.who << ": last";
+    EXPECT_EQ(count("--pane-settings"), c.PaneSettings ? 1 : 0) << c.Who;
+    EXPECT_EQ(count("--end-by-signal"), c.EndBySignal ? 1 : 0) << c.Who;
+    if (c.PaneSettings || c.EndBySignal) {
+      EXPECT_EQ(words.back(), c.EndBySignal ? "--end-by-signal" : "--pane-settings") << c.Who << ": last";
     }
   }
 }
@@ -227,27 +227,27 @@ TEST(HackArguments, RefusesWordsItDoesNotTake) {
   };
   for (const auto& words : refused) {
     const Outcome got = Parse(words);
-    EXPECT_FALSE(got.ok) << Describe(words);
-    EXPECT_FALSE(got.error.empty()) << Describe(words);
+    EXPECT_FALSE(got.Ok) << Describe(words);
+    EXPECT_FALSE(got.Error.empty()) << Describe(words);
   }
-  EXPECT_FALSE(Parse({"--root"}, "not-a-window").ok);
-  EXPECT_FALSE(Parse({}, "not-a-window").ok);
+  EXPECT_FALSE(Parse({"--root"}, "not-a-window").Ok);
+  EXPECT_FALSE(Parse({}, "not-a-window").Ok);
   // A path the settings cannot hold (259 bytes at most) is refused, not cut.
   const std::string longest(259, 'a');
   const std::string tooLong(260, 'a');
-  EXPECT_TRUE(Parse({"--texture", longest.c_str()}).ok);
-  EXPECT_FALSE(Parse({"--texture", tooLong.c_str()}).ok);
+  EXPECT_TRUE(Parse({"--texture", longest.c_str()}).Ok);
+  EXPECT_FALSE(Parse({"--texture", tooLong.c_str()}).Ok);
 }
 
 // Each number's range as the settings pane's control has it: both ends are
 // taken, a step beyond either is refused with a reason that names the range.
 TEST(HackArguments, TakesEachNumberWithinItsRange) {
   struct Range {
-    const char* option;
-    const char* low;
-    const char* high;
-    const char* belowLow;
-    const char* aboveHigh;
+    const char* Option;
+    const char* Low;
+    const char* High;
+    const char* BelowLow;
+    const char* AboveHigh;
   } const ranges[] = {
       {"--rotation", "0", "360", "-0.5", "360.5"},       {"--helix-angle", "0", "360", "-1", "361"},
       {"--camera-angle", "0", "360", "-0.01", "360.01"}, {"--rotation-speed", "1", "100", "0", "101"},
@@ -257,15 +257,15 @@ TEST(HackArguments, TakesEachNumberWithinItsRange) {
       {"--max-size", "0.000", "2.500", "-1", "3"},       {"--delay", "0", "100000", "-1", "100001"},
   };
   for (const Range& r : ranges) {
-    for (const char* value : {r.low, r.high}) {
-      const Outcome got = Parse({r.option, value});
-      EXPECT_TRUE(got.ok) << r.option << " " << value << ": " << got.error;
+    for (const char* value : {r.Low, r.High}) {
+      const Outcome got = Parse({r.Option, value});
+      EXPECT_TRUE(got.Ok) << r.Option << " " << value << ": " << got.Error;
     }
-    for (const char* value : {r.belowLow, r.aboveHigh}) {
-      const Outcome got = Parse({r.option, value});
-      EXPECT_FALSE(got.ok) << r.option << " " << value;
-      if (std::strcmp(r.option, "--delay") != 0) {
-        EXPECT_NE(got.error.find("range"), std::string::npos) << r.option << " " << value << ": " << got.error;
+    for (const char* value : {r.BelowLow, r.AboveHigh}) {
+      const Outcome got = Parse({r.Option, value});
+      EXPECT_FALSE(got.Ok) << r.Option << " " << value;
+      if (std::strcmp(r.Option, "--delay") != 0) {
+        EXPECT_NE(got.Error.find("range"), std::string::npos) << r.Option << " " << value << ": " << got.Error;
       }
     }
   }
@@ -273,8 +273,8 @@ TEST(HackArguments, TakesEachNumberWithinItsRange) {
 
 TEST(HackArguments, HandsEachSettingOverInTheSettingsFileText) {
   struct Case {
-    std::vector<const char*> words;
-    Words expected;
+    std::vector<const char*> Words;
+    WordList Expected;
   } const cases[] = {
       {{"--count", "2000"}, {"NumParticles=2000"}},
       {{"-count", "+7"}, {"NumParticles=7"}},
@@ -311,9 +311,9 @@ TEST(HackArguments, HandsEachSettingOverInTheSettingsFileText) {
       {{"--window"}, {}},
   };
   for (const Case& c : cases) {
-    const Outcome got = Parse(c.words);
-    ASSERT_TRUE(got.ok) << Describe(c.words) << ": " << got.error;
-    EXPECT_EQ(got.request.SaverWords, c.expected) << Describe(c.words);
+    const Outcome got = Parse(c.Words);
+    ASSERT_TRUE(got.Ok) << Describe(c.Words) << ": " << got.Error;
+    EXPECT_EQ(got.Request.SaverWords, c.Expected) << Describe(c.Words);
   }
 }
 
@@ -322,9 +322,9 @@ TEST(HackArguments, HandsEachSettingOverInTheSettingsFileText) {
 TEST(HackArguments, HandsTheCameraAngleOverInRadians) {
   for (const char* degrees : {"0", "1", "30", "90", "123.456", "359.9", "360"}) {
     const Outcome got = Parse({"--camera-angle", degrees});
-    ASSERT_TRUE(got.ok) << degrees;
-    ASSERT_EQ(got.request.SaverWords.size(), 1u);
-    const std::string& word = got.request.SaverWords[0];
+    ASSERT_TRUE(got.Ok) << degrees;
+    ASSERT_EQ(got.Request.SaverWords.size(), 1u);
+    const std::string& word = got.Request.SaverWords[0];
     ASSERT_EQ(word.rfind("CameraAngle=", 0), 0u) << word;
     const float handedOver = std::stof(word.substr(std::strlen("CameraAngle=")));
     const float dialogs = static_cast<float>(std::stod(degrees) * static_cast<double>(0.017453292f));
@@ -334,8 +334,8 @@ TEST(HackArguments, HandsTheCameraAngleOverInRadians) {
 
 TEST(HackArguments, HandsTheStandardOptionsOverAfterTheSettings) {
   struct Case {
-    std::vector<const char*> words;
-    Words expected;
+    std::vector<const char*> Words;
+    WordList Expected;
   } const cases[] = {
       {{"--fps"}, {"--fps"}},
       {{"-fps"}, {"--fps"}},
@@ -349,9 +349,9 @@ TEST(HackArguments, HandsTheStandardOptionsOverAfterTheSettings) {
        {"NumParticles=3", "--fps", "--delay", "5", "--pane-settings", "--end-by-signal"}},
   };
   for (const Case& c : cases) {
-    const Outcome got = Parse(c.words);
-    ASSERT_TRUE(got.ok) << Describe(c.words) << ": " << got.error;
-    EXPECT_EQ(got.request.SaverWords, c.expected) << Describe(c.words);
+    const Outcome got = Parse(c.Words);
+    ASSERT_TRUE(got.Ok) << Describe(c.Words) << ": " << got.Error;
+    EXPECT_EQ(got.Request.SaverWords, c.Expected) << Describe(c.Words);
   }
 }
 

@@ -59,9 +59,9 @@ std::vector<Control> ReadControls() {
 }
 
 struct Outcome {
-  bool ok;
-  std::vector<std::string> words;
-  std::string error;
+  bool Ok;
+  std::vector<std::string> Words;
+  std::string Error;
 };
 
 // The hack's reading of the words a control's arg gives: "%" replaced by
@@ -74,9 +74,9 @@ Outcome ParseArg(const std::string& arg, const std::string& value = "") {
   for (const std::string& word : words) argv.push_back(word.c_str());
   HackRequest request;
   Outcome outcome{};
-  outcome.ok =
-      ParseHackArguments(static_cast<int>(argv.size()), argv.data(), HackEnvironment{}, &request, &outcome.error);
-  outcome.words = request.SaverWords;
+  outcome.Ok =
+      ParseHackArguments(static_cast<int>(argv.size()), argv.data(), HackEnvironment{}, &request, &outcome.Error);
+  outcome.Words = request.SaverWords;
   return outcome;
 }
 
@@ -111,7 +111,7 @@ TEST(HackDescription, StartsTheHackWithRoot) {
     if (control.Element != "command") continue;
     ++commands;
     const Outcome got = ParseArg(control.Attribute("arg"));
-    EXPECT_TRUE(got.ok) << control.Attribute("arg") << ": " << got.error;
+    EXPECT_TRUE(got.Ok) << control.Attribute("arg") << ": " << got.Error;
   }
   EXPECT_EQ(commands, 1);
 }
@@ -134,11 +134,11 @@ TEST(HackDescription, EveryNumberIsTakenWithinItsRangeAndRefusedBeyond) {
       const bool whole = type == "spinbutton" || (low == std::floor(low) && high == std::floor(high));
       const std::string written = whole ? Text(std::floor(std::stod(value))) : value;
       const Outcome got = ParseArg(arg, written);
-      EXPECT_TRUE(got.ok) << arg << " with " << written << ": " << got.error;
+      EXPECT_TRUE(got.Ok) << arg << " with " << written << ": " << got.Error;
     }
     const double step = (low == std::floor(low) && high == std::floor(high)) ? 1 : 0.001;
     for (const double beyond : {low - step, high + step}) {
-      EXPECT_FALSE(ParseArg(arg, Text(beyond)).ok) << arg << " with " << beyond;
+      EXPECT_FALSE(ParseArg(arg, Text(beyond)).Ok) << arg << " with " << beyond;
     }
   }
   EXPECT_EQ(numbers, 12) << "three angles, five speeds, the count, two sizes and the delay";
@@ -149,12 +149,12 @@ TEST(HackDescription, EveryDefaultIsTheSaversOwn) {
     if (control.Element == "number") {
       const std::string arg = control.Attribute("arg");
       const Outcome got = ParseArg(arg, control.Attribute("default"));
-      ASSERT_TRUE(got.ok) << arg;
+      ASSERT_TRUE(got.Ok) << arg;
       if (arg.rfind("--delay ", 0) == 0) {
-        EXPECT_TRUE(got.words.empty()) << "the default delay is none";
+        EXPECT_TRUE(got.Words.empty()) << "the default delay is none";
         continue;
       }
-      const SettingsKey* key = FindKey(KeyOf(got.words));
+      const SettingsKey* key = FindKey(KeyOf(got.Words));
       ASSERT_NE(key, nullptr) << arg;
       EXPECT_EQ(std::stod(control.Attribute("default")), std::stod(key->DefaultText)) << key->Name;
     } else if (control.Element == "boolean") {
@@ -164,14 +164,14 @@ TEST(HackDescription, EveryDefaultIsTheSaversOwn) {
       const std::string arg = setWhenTicked ? control.Attribute("arg-set") : control.Attribute("arg-unset");
       EXPECT_NE(setWhenTicked, !control.Attribute("arg-unset").empty()) << arg << ": one of arg-set, arg-unset";
       const Outcome got = ParseArg(arg);
-      ASSERT_TRUE(got.ok) << arg << ": " << got.error;
+      ASSERT_TRUE(got.Ok) << arg << ": " << got.Error;
       if (arg == "--fps") {
-        EXPECT_EQ(got.words, std::vector<std::string>{"--fps"});
+        EXPECT_EQ(got.Words, std::vector<std::string>{"--fps"});
         continue;
       }
-      const SettingsKey* key = FindKey(KeyOf(got.words));
+      const SettingsKey* key = FindKey(KeyOf(got.Words));
       ASSERT_NE(key, nullptr) << arg;
-      EXPECT_EQ(got.words[0], std::string(key->Name) + (setWhenTicked ? "=1" : "=0")) << arg;
+      EXPECT_EQ(got.Words[0], std::string(key->Name) + (setWhenTicked ? "=1" : "=0")) << arg;
       EXPECT_STREQ(key->DefaultText, setWhenTicked ? "0" : "1") << key->Name << " against " << arg;
     }
   }
@@ -195,14 +195,14 @@ TEST(HackDescription, HasOneControlForEachSettingAndTheStandardOptions) {
       continue;
     }
     const Outcome got = ParseArg(arg, value);
-    ASSERT_TRUE(got.ok) << arg << ": " << got.error;
+    ASSERT_TRUE(got.Ok) << arg << ": " << got.Error;
     if (arg == "--fps" || arg.rfind("--delay ", 0) == 0) {
       standard.insert(arg.substr(0, arg.find(' ')));
     } else {
-      keys.insert(KeyOf(got.words));
+      keys.insert(KeyOf(got.Words));
     }
     if (control.Element == "file") {
-      EXPECT_EQ(got.words[0].find(' '), std::string::npos) << "a path's blanks are handed over encoded";
+      EXPECT_EQ(got.Words[0].find(' '), std::string::npos) << "a path's blanks are handed over encoded";
     }
   }
   std::multiset<std::string> expected;
@@ -264,7 +264,7 @@ TEST(HackDescription, SpeedsAreSlidersFromOneToAHundred) {
   for (const Control& control : ReadControls()) {
     if (control.Element != "number") continue;
     const Outcome got = ParseArg(control.Attribute("arg"), control.Attribute("default"));
-    const std::string key = KeyOf(got.words);
+    const std::string key = KeyOf(got.Words);
     if (key.size() < 14 || key.compare(key.size() - 14, 14, "AnimationSpeed") != 0) continue;
     ++speeds;
     EXPECT_EQ(control.Attribute("type"), "slider") << key;

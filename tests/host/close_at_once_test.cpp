@@ -28,7 +28,7 @@ struct Message {
   UINT Number;
   WPARAM WParam;
 };
-const Message kInputMessages[] = {
+const Message InputMessages[] = {
     {"a key", WM_KEYDOWN, 'A'},
     {"a key with Alt", WM_SYSKEYDOWN, 'X'},
     {"the left button", WM_LBUTTONDOWN, MK_LBUTTON},
@@ -57,12 +57,12 @@ TEST_F(CloseAtOnceTest, AgreesWithTheCloseRulesOnEveryInputInEveryState) {
   POINT cursor{};
   ASSERT_TRUE(GetCursorPos(&cursor));
   for (const State& s : states) {
-    for (const Message& m : kInputMessages) {
+    for (const Message& m : InputMessages) {
       ResetHostState();
       if (s.Flag != nullptr) SaverHostState.*s.Flag = TRUE;
-      const BOOL atOnce = SaverClosesAtOnce(window, m.Number, m.WParam, cursor);
-      SaverDefaultProc(window, m.Number, m.WParam, 0);
-      const bool rulesClose = TakeAllQueued(window, WM_CLOSE) > 0;
+      const BOOL atOnce = SaverClosesAtOnce(m_Window, m.Number, m.WParam, cursor);
+      SaverDefaultProc(m_Window, m.Number, m.WParam, 0);
+      const bool rulesClose = TakeAllQueued(m_Window, WM_CLOSE) > 0;
       EXPECT_EQ(atOnce != FALSE, rulesClose) << m.What << " while " << s.What;
     }
     // A movement of 5 from the reference point, and one of 4.
@@ -70,9 +70,9 @@ TEST_F(CloseAtOnceTest, AgreesWithTheCloseRulesOnEveryInputInEveryState) {
       ResetHostState();
       if (s.Flag != nullptr) SaverHostState.*s.Flag = TRUE;
       SaverHostState.ReferenceCursor = {cursor.x - dx, cursor.y};
-      const BOOL atOnce = SaverClosesAtOnce(window, WM_MOUSEMOVE, 0, cursor);
-      SaverDefaultProc(window, WM_MOUSEMOVE, 0, 0);
-      const bool rulesClose = TakeAllQueued(window, WM_CLOSE) > 0;
+      const BOOL atOnce = SaverClosesAtOnce(m_Window, WM_MOUSEMOVE, 0, cursor);
+      SaverDefaultProc(m_Window, WM_MOUSEMOVE, 0, 0);
+      const bool rulesClose = TakeAllQueued(m_Window, WM_CLOSE) > 0;
       EXPECT_EQ(atOnce != FALSE, rulesClose) << "a movement of " << dx << " while " << s.What;
     }
   }
@@ -87,13 +87,13 @@ TEST_F(CloseAtOnceTest, JudgesAMovementByTheCursorItIsGivenAndChangesNothing) {
   const Case cases[] = {{{100, 100}, false}, {{104, 100}, false}, {{98, 102}, false},
                         {{105, 100}, true},  {{97, 98}, true},    {{-100, 4000}, true}};
   for (const Case& c : cases) {
-    EXPECT_EQ(SaverClosesAtOnce(window, WM_MOUSEMOVE, 0, c.Cursor) != FALSE, c.Closes)
+    EXPECT_EQ(SaverClosesAtOnce(m_Window, WM_MOUSEMOVE, 0, c.Cursor) != FALSE, c.Closes)
         << "cursor at " << c.Cursor.x << "," << c.Cursor.y;
   }
   EXPECT_EQ(SaverHostState.ReferenceCursor.x, 100) << "the reference point stays where it was";
   EXPECT_EQ(SaverHostState.ReferenceCursor.y, 100);
-  EXPECT_EQ(TakeAllQueued(window, WM_CLOSE), 0) << "the test posts nothing: the close is the window thread's";
-  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(TakeAllQueued(m_Window, WM_CLOSE), 0) << "the test posts nothing: the close is the m_Window thread's";
+  EXPECT_TRUE(IsWindow(m_Window));
 }
 
 TEST_F(CloseAtOnceTest, ACloseGoesAheadAtOnceUnlessAPasswordCheckStandsInTheWay) {
@@ -113,20 +113,20 @@ TEST_F(CloseAtOnceTest, ACloseGoesAheadAtOnceUnlessAPasswordCheckStandsInTheWay)
       {"a preview, password or not", TRUE, true, FALSE, TRUE, true},
   };
   for (const Case& c : cases) {
-    if (!IsWindow(window)) window = CreateDefaultProcWindow();
-    ASSERT_NE(window, nullptr);
+    if (!IsWindow(m_Window)) m_Window = CreateDefaultProcWindow();
+    ASSERT_NE(m_Window, nullptr);
     ResetHostState();
     g_PromptCalls = 0;
     SaverHostState.IsWin95Family = c.Win95;
     SaverHostState.VerifyPasswordProc = c.Password ? RefusingPrompt : nullptr;
     SaverHostState.IsVerifying = c.Verifying;
     SaverHostState.IsPreview = c.Preview;
-    EXPECT_EQ(SaverClosesAtOnce(window, WM_CLOSE, 0, POINT{}) != FALSE, c.AtOnce) << c.What;
-    EXPECT_EQ(SaverClosesAtOnce(window, WM_KEYDOWN, 'A', POINT{}) != FALSE, c.AtOnce && !c.Preview)
+    EXPECT_EQ(SaverClosesAtOnce(m_Window, WM_CLOSE, 0, POINT{}) != FALSE, c.AtOnce) << c.What;
+    EXPECT_EQ(SaverClosesAtOnce(m_Window, WM_KEYDOWN, 'A', POINT{}) != FALSE, c.AtOnce && !c.Preview)
         << "a key, " << c.What;
     // What the close request then really does.
-    SaverDefaultProc(window, WM_CLOSE, 0, 0);
-    const bool destroyedWithoutPrompt = !IsWindow(window) && g_PromptCalls == 0;
+    SaverDefaultProc(m_Window, WM_CLOSE, 0, 0);
+    const bool destroyedWithoutPrompt = !IsWindow(m_Window) && g_PromptCalls == 0;
     EXPECT_EQ(destroyedWithoutPrompt, c.AtOnce) << c.What << " (prompts: " << g_PromptCalls << ")";
     SaverHostState.IsVerifying = FALSE;
   }

@@ -16,8 +16,8 @@ class CloseRulesTest : public DefaultProcWindowTest {
  protected:
   // Sends the message through the rules; true when it posted a close.
   bool PostsClose(UINT message, WPARAM wParam) {
-    SaverDefaultProc(window, message, wParam, 0);
-    return TakeAllQueued(window, WM_CLOSE) > 0;
+    SaverDefaultProc(m_Window, message, wParam, 0);
+    return TakeAllQueued(m_Window, WM_CLOSE) > 0;
   }
 };
 
@@ -28,7 +28,7 @@ struct InputCase {
   bool Closes;
 };
 
-const InputCase kInputCases[] = {
+const InputCase InputCases[] = {
     {"a key", WM_KEYDOWN, 'A', true},
     {"a key with Alt", WM_SYSKEYDOWN, 'X', true},
     {"the left button", WM_LBUTTONDOWN, 0, true},
@@ -47,7 +47,7 @@ const InputCase kInputCases[] = {
 };
 
 TEST_F(CloseRulesTest, InputActivationAndPowerEventsOfTheRunningSaver) {
-  for (const InputCase& c : kInputCases) {
+  for (const InputCase& c : InputCases) {
     EXPECT_EQ(PostsClose(c.Message, c.WParam), c.Closes) << c.What;
   }
 }
@@ -64,7 +64,7 @@ TEST_F(CloseRulesTest, NothingClosesAPreviewASaverAlreadyClosingOrOneVerifying) 
     ResetHostState();
     SaverHostState.*s.Flag = TRUE;
     SaverHostState.ReferenceCursor = {-10000, -10000};
-    for (const InputCase& c : kInputCases) {
+    for (const InputCase& c : InputCases) {
       EXPECT_FALSE(PostsClose(c.Message, c.WParam)) << c.What << " while " << s.What;
     }
     EXPECT_FALSE(PostsClose(WM_MOUSEMOVE, 0)) << "a long movement while " << s.What;
@@ -85,8 +85,8 @@ TEST_F(CloseRulesTest, PointerMovementOfMoreThanFourPixelsCloses) {
     const POINT reference{cursor.x - c.Dx, cursor.y - c.Dy};
     SaverHostState.ReferenceCursor = reference;
     // The message's own coordinates are not looked at.
-    SaverDefaultProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(1000, 1000));
-    const bool closed = TakeAllQueued(window, WM_CLOSE) > 0;
+    SaverDefaultProc(m_Window, WM_MOUSEMOVE, 0, MAKELPARAM(1000, 1000));
+    const bool closed = TakeAllQueued(m_Window, WM_CLOSE) > 0;
     EXPECT_EQ(closed, c.Closes) << "moved by " << c.Dx << "," << c.Dy;
     // A close takes the reference afresh; a small movement leaves it, so
     // small movements add up.
@@ -104,17 +104,17 @@ TEST_F(CloseRulesTest, TheWidestCoordinateDifferenceIsHandledWithoutOverflow) {
 }
 
 TEST_F(CloseRulesTest, TheCursorRequestIsAnsweredHiddenWhileRunning) {
-  EXPECT_EQ(SaverDefaultProc(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), 0), TRUE);
+  EXPECT_EQ(SaverDefaultProc(m_Window, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_Window), 0), TRUE);
   SaverHostState.IsPreview = TRUE;
-  EXPECT_EQ(SaverDefaultProc(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), 0), 0)
+  EXPECT_EQ(SaverDefaultProc(m_Window, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_Window), 0), 0)
       << "a preview leaves the cursor to the platform";
 }
 
 TEST_F(CloseRulesTest, OutsideTheWindows95FamilyACloseDestroysTheWindowAtOnce) {
-  EXPECT_EQ(SaverDefaultProc(window, VerifyPasswordMessage, 0, 0), 0) << "the check message is not the host's";
-  EXPECT_TRUE(IsWindow(window));
-  SaverDefaultProc(window, WM_CLOSE, 0, 0);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(SaverDefaultProc(m_Window, VerifyPasswordMessage, 0, 0), 0) << "the check message is not the host's";
+  EXPECT_TRUE(IsWindow(m_Window));
+  SaverDefaultProc(m_Window, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(m_Window));
   EXPECT_FALSE(SaverHostState.IsClosing);
 }
 
@@ -138,12 +138,12 @@ TEST_F(CloseRulesTest, TheAutoPlayQueryClosesInEveryStateAndIsCancelledOnlyUnder
     SaverHostState.IsPreview = c.Preview;
     SaverHostState.IsClosing = c.Closing;
     SaverHostState.VerifyPasswordProc = c.PasswordLoaded ? AcceptEveryClose : nullptr;
-    EXPECT_EQ(SaverDefaultProc(window, autoPlay, 0, 0), c.Answer) << c.What;
-    EXPECT_EQ(TakeAllQueued(window, WM_CLOSE), 1) << c.What;
+    EXPECT_EQ(SaverDefaultProc(m_Window, autoPlay, 0, 0), c.Answer) << c.What;
+    EXPECT_EQ(TakeAllQueued(m_Window, WM_CLOSE), 1) << c.What;
   }
   ResetHostState();
-  EXPECT_EQ(SaverDefaultProc(window, autoPlay, 0, 0), 0) << "no auto-play message registered";
-  EXPECT_EQ(TakeAllQueued(window, WM_CLOSE), 0);
+  EXPECT_EQ(SaverDefaultProc(m_Window, autoPlay, 0, 0), 0) << "no auto-play message registered";
+  EXPECT_EQ(TakeAllQueued(m_Window, WM_CLOSE), 0);
 }
 
 }  // namespace

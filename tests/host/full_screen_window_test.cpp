@@ -50,7 +50,7 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace {
 
 // The stand-in input-method library: what it was asked and what it answers.
-const HIMC kWindowsOwnContext = reinterpret_cast<HIMC>(0x77);
+const HIMC WindowsOwnContext = reinterpret_cast<HIMC>(0x77);
 struct ImeLog {
   int Calls = 0;
   HWND Window = nullptr;
@@ -61,7 +61,7 @@ HIMC ImmAssociateContext(HWND window, HIMC context) {
   ++g_Ime.Calls;
   g_Ime.Window = window;
   g_Ime.Given = context;
-  return context == nullptr ? kWindowsOwnContext : nullptr;
+  return context == nullptr ? WindowsOwnContext : nullptr;
 }
 
 class FullScreenWindowTest : public ::testing::Test {
@@ -69,10 +69,10 @@ class FullScreenWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ResetHostState();
     TestHookRegisterModule("IMM32.DLL", {{"ImmAssociateContext", reinterpret_cast<FARPROC>(ImmAssociateContext)}});
-    window = CreateSaverWindow(nullptr);
+    m_Window = CreateSaverWindow(nullptr);
   }
   void SetUp() override {
-    ASSERT_NE(window, nullptr);
+    ASSERT_NE(m_Window, nullptr);
     ASSERT_TRUE(SceneReady);
   }
   // Frames drawn while the messages are dispatched for the span.
@@ -81,23 +81,23 @@ class FullScreenWindowTest : public ::testing::Test {
     PumpMessagesFor(span);
     return (SaverSettings.CameraAngle - before) / 0.001f;
   }
-  static HWND window;
+  static HWND m_Window;
 };
-HWND FullScreenWindowTest::window = nullptr;
+HWND FullScreenWindowTest::m_Window = nullptr;
 
 TEST_F(FullScreenWindowTest, TheWindowObjectIsAttachedAndTheInputContextDetached) {
-  EXPECT_EQ(theSaverWnd.m_hWnd, window);
-  EXPECT_EQ(CWnd::FromHandlePermanent(window), &theSaverWnd);
+  EXPECT_EQ(theSaverWnd.m_hWnd, m_Window);
+  EXPECT_EQ(CWnd::FromHandlePermanent(m_Window), &theSaverWnd);
   EXPECT_EQ(g_Ime.Calls, 1);
-  EXPECT_EQ(g_Ime.Window, window);
+  EXPECT_EQ(g_Ime.Window, m_Window);
   EXPECT_EQ(g_Ime.Given, nullptr) << "creation detaches the window's context";
-  EXPECT_EQ(SaverHostState.SavedInputContext, kWindowsOwnContext);
+  EXPECT_EQ(SaverHostState.SavedInputContext, WindowsOwnContext);
 }
 
 // One monitor: the figure is drawn in the whole window, with its aspect.
 TEST_F(FullScreenWindowTest, OnOneMonitorTheFigureTakesTheWholeWindow) {
   RECT client{};
-  GetClientRect(window, &client);
+  GetClientRect(m_Window, &client);
   EXPECT_EQ(client.right, 1280);
   EXPECT_EQ(client.bottom, 720);
   const SceneView view = ReadSceneView();
@@ -118,44 +118,44 @@ TEST_F(FullScreenWindowTest, FramesAllocateNothing) {
 
 TEST_F(FullScreenWindowTest, AClosingSaverDrawsNoFrameAndDropsItsTicks) {
   SaverHostState.IsClosing = TRUE;
-  EXPECT_EQ(SendMessageA(window, WM_TIMER, 1, 0), 0);
-  InvalidateRect(window, nullptr, FALSE);
+  EXPECT_EQ(SendMessageA(m_Window, WM_TIMER, 1, 0), 0);
+  InvalidateRect(m_Window, nullptr, FALSE);
   EXPECT_EQ(FramesDuring(std::chrono::milliseconds(300)), 0.0f);
-  SendMessageA(window, WM_KEYDOWN, 'A', 0);
-  EXPECT_EQ(TakeAllQueued(window, WM_CLOSE), 0) << "input gets default processing only";
+  SendMessageA(m_Window, WM_KEYDOWN, 'A', 0);
+  EXPECT_EQ(TakeAllQueued(m_Window, WM_CLOSE), 0) << "input gets default processing only";
   SaverHostState.IsClosing = FALSE;
   EXPECT_GT(FramesDuring(std::chrono::milliseconds(300)), 5.0f) << "frames resume once the state is left";
 }
 
 TEST_F(FullScreenWindowTest, TheTitleNeverChanges) {
-  EXPECT_EQ(SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Changed")), 0);
+  EXPECT_EQ(SendMessageA(m_Window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Changed")), 0);
   char title[64] = {};
-  GetWindowTextA(window, title, sizeof(title));
+  GetWindowTextA(m_Window, title, sizeof(title));
   EXPECT_STREQ(title, "Screen Saver");
 }
 
 TEST_F(FullScreenWindowTest, ThreeSystemCommandsAreRefusedAndOthersPassedOn) {
   for (WPARAM command : {SC_NEXTWINDOW, SC_PREVWINDOW, SC_SCREENSAVE}) {
-    EXPECT_EQ(SendMessageA(window, WM_SYSCOMMAND, command, 0), 0);
-    EXPECT_TRUE(IsWindow(window)) << std::hex << command;
+    EXPECT_EQ(SendMessageA(m_Window, WM_SYSCOMMAND, command, 0), 0);
+    EXPECT_TRUE(IsWindow(m_Window)) << std::hex << command;
   }
 }
 
 TEST_F(FullScreenWindowTest, ASecondFullScreenStartReturnsAtOnce) {
   EXPECT_EQ(RunSaver(nullptr), 0);
-  EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(SaverHostState.SaverWindow, window) << "no second window";
+  EXPECT_TRUE(IsWindow(m_Window));
+  EXPECT_EQ(SaverHostState.SaverWindow, m_Window) << "no second m_Window";
 }
 
 TEST_F(FullScreenWindowTest, AKeyClosesAndTheEndStoresTheSettingsAndRestoresTheInputContext) {
   const std::string file = std::string(std::getenv("XDG_CONFIG_HOME")) + "/zorvane.ini";
   std::remove(file.c_str());
-  SendMessageA(window, WM_KEYDOWN, 'A', 0);
+  SendMessageA(m_Window, WM_KEYDOWN, 'A', 0);
   PumpMessagesFor(std::chrono::milliseconds(200));
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsWindow(m_Window));
   EXPECT_EQ(theSaverWnd.m_hWnd, nullptr) << "detached at WM_NCDESTROY";
   EXPECT_EQ(g_Ime.Calls, 2);
-  EXPECT_EQ(g_Ime.Given, kWindowsOwnContext) << "the context goes back on the window";
+  EXPECT_EQ(g_Ime.Given, WindowsOwnContext) << "the context goes back on the window";
   std::FILE* stored = std::fopen(file.c_str(), "r");
   ASSERT_NE(stored, nullptr) << "the settings are stored when the window goes away";
   char text[4096] = {};

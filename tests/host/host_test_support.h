@@ -70,13 +70,13 @@ class DefaultProcWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetHostState();
-    window = CreateDefaultProcWindow();
-    ASSERT_NE(window, nullptr);
-    TakeAllQueued(window, WM_CLOSE);
+    m_Window = CreateDefaultProcWindow();
+    ASSERT_NE(m_Window, nullptr);
+    TakeAllQueued(m_Window, WM_CLOSE);
   }
   void TearDown() override {
-    if (IsWindow(window)) DestroyWindow(window);
+    if (IsWindow(m_Window)) DestroyWindow(m_Window);
     TakeAllQueued(nullptr, WM_QUIT);
   }
-  HWND window = nullptr;
+  HWND m_Window = nullptr;
 };

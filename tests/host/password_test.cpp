@@ -44,7 +44,7 @@ class Windows95Test : public ::testing::Test {
     g_Prompt = Prompt{};
   }
   void TearDown() override {
-    if (window != nullptr && IsWindow(window)) DestroyWindow(window);
+    if (m_Window != nullptr && IsWindow(m_Window)) DestroyWindow(m_Window);
     TakeAllQueued(nullptr, WM_QUIT);
     TestHookSetPlatformId(VER_PLATFORM_WIN32_NT);
     TestHookClearModules();
@@ -56,10 +56,10 @@ class Windows95Test : public ::testing::Test {
     TestHookRegisterModule("PASSWORD.CPL", {{"VerifyScreenSavePwd", AsProc(VerifyScreenSavePwd)}});
     LoadPasswordLibrary();
     ASSERT_NE(SaverHostState.VerifyPasswordProc, nullptr);
-    window = CreateDefaultProcWindow();
-    ASSERT_NE(window, nullptr);
+    m_Window = CreateDefaultProcWindow();
+    ASSERT_NE(m_Window, nullptr);
   }
-  HWND window = nullptr;
+  HWND m_Window = nullptr;
 };
 
 TEST_F(Windows95Test, ThePasswordLibraryIsLoadedOnlyWhenTheSwitchIsOnAndTheLibraryComplete) {
@@ -119,32 +119,32 @@ TEST_F(Windows95Test, LoadingTwiceReleasesTheFirstLoad) {
 }
 
 TEST_F(Windows95Test, WithoutAPasswordACloseIsAcceptedAtOnce) {
-  window = CreateDefaultProcWindow();
-  ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(VerifySaverPassword(window));
+  m_Window = CreateDefaultProcWindow();
+  ASSERT_NE(m_Window, nullptr);
+  EXPECT_TRUE(VerifySaverPassword(m_Window));
   EXPECT_TRUE(SaverHostState.IsClosing);
-  EXPECT_FALSE(VerifySaverPassword(window)) << "a saver already closing verifies nothing";
-  EXPECT_EQ(SaverDefaultProc(window, VerifyPasswordMessage, 0, 0), 0) << "closing: default processing only";
+  EXPECT_FALSE(VerifySaverPassword(m_Window)) << "a saver already closing verifies nothing";
+  EXPECT_EQ(SaverDefaultProc(m_Window, VerifyPasswordMessage, 0, 0), 0) << "closing: default processing only";
 }
 
 TEST_F(Windows95Test, TheRightPasswordClosesTheWindow) {
   SwitchPasswordOn();
   g_Prompt.Answer = TRUE;
-  SaverDefaultProc(window, WM_CLOSE, 0, 0);
+  SaverDefaultProc(m_Window, WM_CLOSE, 0, 0);
   EXPECT_EQ(g_Prompt.Calls, 1);
-  EXPECT_EQ(g_Prompt.Window, window) << "the prompt is given the saver window";
+  EXPECT_EQ(g_Prompt.Window, m_Window) << "the prompt is given the saver m_Window";
   EXPECT_TRUE(g_Prompt.VerifyingWhileUp);
   EXPECT_FALSE(SaverHostState.IsVerifying);
   EXPECT_TRUE(SaverHostState.IsClosing);
-  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsWindow(m_Window));
 }
 
 TEST_F(Windows95Test, AWrongPasswordKeepsTheWindowAndTakesTheReferencePointAfresh) {
   SwitchPasswordOn();
   g_Prompt.Answer = FALSE;
   SaverHostState.ReferenceCursor = {-5000, -5000};
-  EXPECT_EQ(SaverDefaultProc(window, WM_CLOSE, 0, 0), 0);
-  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(SaverDefaultProc(m_Window, WM_CLOSE, 0, 0), 0);
+  EXPECT_TRUE(IsWindow(m_Window));
   EXPECT_FALSE(SaverHostState.IsClosing);
   POINT cursor{};
   GetCursorPos(&cursor);
@@ -155,26 +155,26 @@ TEST_F(Windows95Test, AWrongPasswordKeepsTheWindowAndTakesTheReferencePointAfres
 TEST_F(Windows95Test, WhileThePromptIsUpInputClosesNothingAndAnotherCloseIsRefused) {
   SwitchPasswordOn();
   g_Prompt.WhileUp = [this] {
-    SaverDefaultProc(window, WM_KEYDOWN, 'A', 0);
-    SaverDefaultProc(window, WM_LBUTTONDOWN, 0, 0);
-    SaverDefaultProc(window, WM_ACTIVATEAPP, 0, 0);
-    EXPECT_EQ(TakeAllQueued(window, WM_CLOSE), 0) << "input posts no close while the prompt is up";
-    EXPECT_EQ(SaverDefaultProc(window, WM_CLOSE, 0, 0), 0);
-    EXPECT_TRUE(IsWindow(window)) << "a close during the prompt is refused";
+    SaverDefaultProc(m_Window, WM_KEYDOWN, 'A', 0);
+    SaverDefaultProc(m_Window, WM_LBUTTONDOWN, 0, 0);
+    SaverDefaultProc(m_Window, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_EQ(TakeAllQueued(m_Window, WM_CLOSE), 0) << "input posts no close while the prompt is up";
+    EXPECT_EQ(SaverDefaultProc(m_Window, WM_CLOSE, 0, 0), 0);
+    EXPECT_TRUE(IsWindow(m_Window)) << "a close during the prompt is refused";
   };
-  SaverDefaultProc(window, WM_CLOSE, 0, 0);
+  SaverDefaultProc(m_Window, WM_CLOSE, 0, 0);
   EXPECT_EQ(g_Prompt.Calls, 1) << "the nested close showed no second prompt";
 }
 
 TEST_F(Windows95Test, ClosesWithin200MillisecondsOfAPromptAreRefusedWithoutAsking) {
   SwitchPasswordOn();
-  EXPECT_FALSE(VerifySaverPassword(window));
+  EXPECT_FALSE(VerifySaverPassword(m_Window));
   EXPECT_EQ(g_Prompt.Calls, 1);
-  EXPECT_FALSE(VerifySaverPassword(window));
+  EXPECT_FALSE(VerifySaverPassword(m_Window));
   EXPECT_EQ(g_Prompt.Calls, 1) << "refused at once, no prompt";
   std::this_thread::sleep_for(std::chrono::milliseconds(260));
   g_Prompt.Answer = TRUE;
-  EXPECT_TRUE(VerifySaverPassword(window));
+  EXPECT_TRUE(VerifySaverPassword(m_Window));
   EXPECT_EQ(g_Prompt.Calls, 2) << "later, the prompt comes again";
 }
 
@@ -182,25 +182,25 @@ TEST_F(Windows95Test, TheDebounceHoldsAcrossTheWrapOfTheTickCount) {
   SwitchPasswordOn();
   // A prompt that ended "just before" the 32-bit tick count wrapped.
   SaverHostState.LastVerifyTick = GetTickCount() - 50u;
-  EXPECT_FALSE(VerifySaverPassword(window));
+  EXPECT_FALSE(VerifySaverPassword(m_Window));
   EXPECT_EQ(g_Prompt.Calls, 0);
 }
 
 TEST_F(Windows95Test, AtMostTwoPendingTicksAreRemovedBeforeThePrompt) {
   SwitchPasswordOn();
-  for (int i = 0; i < 3; ++i) PostMessageA(window, WM_TIMER, 1, 0);
-  VerifySaverPassword(window);
-  EXPECT_EQ(TakeAllQueued(window, WM_TIMER), 1);
+  for (int i = 0; i < 3; ++i) PostMessageA(m_Window, WM_TIMER, 1, 0);
+  VerifySaverPassword(m_Window);
+  EXPECT_EQ(TakeAllQueued(m_Window, WM_TIMER), 1);
 }
 
 TEST_F(Windows95Test, TheCheckMessageAsksThePasswordFunction) {
   SwitchPasswordOn();
   g_Prompt.Answer = TRUE;
-  EXPECT_EQ(SaverDefaultProc(window, VerifyPasswordMessage, 0, 0), TRUE);
+  EXPECT_EQ(SaverDefaultProc(m_Window, VerifyPasswordMessage, 0, 0), TRUE);
   g_Prompt.Answer = FALSE;
-  EXPECT_EQ(SaverDefaultProc(window, VerifyPasswordMessage, 0, 0), FALSE);
+  EXPECT_EQ(SaverDefaultProc(m_Window, VerifyPasswordMessage, 0, 0), FALSE);
   ReleasePasswordLibrary();
-  EXPECT_EQ(SaverDefaultProc(window, VerifyPasswordMessage, 0, 0), 1) << "no function: the close may go ahead";
+  EXPECT_EQ(SaverDefaultProc(m_Window, VerifyPasswordMessage, 0, 0), 1) << "no function: the close may go ahead";
 }
 
 }  // namespace

@@ -27,16 +27,16 @@ class PreviewWords : public ConfigDirectoryTest {
   void SetUp() override {
     ConfigDirectoryTest::SetUp();
     LoadSettingsFromFile();  // the defaults: the directory is empty
-    FrameRateOverlayShown = false;
+    g_FrameRateOverlay.Shown = false;
   }
 
-  // Takes the words; false with the reason in Refusal when they are refused.
+  // Takes the words; false with the reason in m_Refusal when they are refused.
   bool Take(const std::string& words) {
-    Refusal.clear();
-    return TakeWordsAfterPreviewId(words.c_str(), &Refusal);
+    m_Refusal.clear();
+    return TakeWordsAfterPreviewId(words.c_str(), &m_Refusal);
   }
 
-  std::string Refusal;
+  std::string m_Refusal;
 };
 
 // Whether the record holds what `before` held, field by field through the
@@ -80,7 +80,7 @@ TEST_F(PreviewWords, TakeEachSettingInTheSettingsFileText) {
   ASSERT_TRUE(
       Take("4194305 NumParticles=2000 ChromaDepthMode=0 DeltaAngle=45 CameraAngle=1.5 MaxParticleSize=1.25 "
            "TextureFileName=/home/u/My%20Pictures/50%25%09spot.bmp AlphaTextureFileName=a%zz%4"))
-      << Refusal;
+      << m_Refusal;
   EXPECT_EQ(SaverSettings.NumParticles, 2000);
   EXPECT_FALSE(SaverSettings.ChromaDepthMode);
   EXPECT_EQ(SaverSettings.DeltaAngle, 45.0f * DegreesToRadians) << "degrees in the file, radians in the record";
@@ -88,7 +88,7 @@ TEST_F(PreviewWords, TakeEachSettingInTheSettingsFileText) {
   EXPECT_EQ(SaverSettings.MaxParticleSize, 1.25f);
   EXPECT_STREQ(SaverSettings.TextureFileName, "/home/u/My Pictures/50%\tspot.bmp");
   EXPECT_STREQ(SaverSettings.AlphaTextureFileName, "a%zz%4") << "a per cent sign without two hex digits stays";
-  const std::string file = ReadWholeFile(IniPath);
+  const std::string file = ReadWholeFile(m_IniPath);
   for (const char* line :
        {"NumParticles=2000\n", "ChromaDepthMode=0\n", "CameraAngle=1.500000\n", "MaxParticleSize=1.250000\n",
         "TextureFileName=/home/u/My Pictures/50%\tspot.bmp\n", "AnimateRotation=1\n", "MinParticleSize=0.200000\n"}) {
@@ -97,35 +97,35 @@ TEST_F(PreviewWords, TakeEachSettingInTheSettingsFileText) {
 }
 
 TEST_F(PreviewWords, IgnoreWhatTheyDoNotKnow) {
-  ASSERT_TRUE(Take("12 Bogus=1 Bogus=%0A --bogus NumParticles 5 =7 numparticles=77 /s NumParticles")) << Refusal;
+  ASSERT_TRUE(Take("12 Bogus=1 Bogus=%0A --bogus NumParticles 5 =7 numparticles=77 /s NumParticles")) << m_Refusal;
   EXPECT_EQ(SaverSettings.NumParticles, 77) << "keys match without regard to case, as in the file";
-  EXPECT_EQ(ReadWholeFile(IniPath).find("Bogus"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(m_IniPath).find("Bogus"), std::string::npos);
 }
 
 TEST_F(PreviewWords, WriteNothingWithoutASetting) {
   for (const char* words : {"12", "12 ", "12 Bogus=1 --fps", "12abc"}) {
-    ASSERT_TRUE(Take(words)) << Refusal;
-    EXPECT_EQ(ReadWholeFile(IniPath), "<missing>") << words;
+    ASSERT_TRUE(Take(words)) << m_Refusal;
+    EXPECT_EQ(ReadWholeFile(m_IniPath), "<missing>") << words;
   }
 }
 
 TEST_F(PreviewWords, KeepEveryOtherByteOfTheFile) {
   const std::string before = StoredFile;
-  WriteWholeFile(IniPath, before);
+  WriteWholeFile(m_IniPath, before);
   LoadSettingsFromFile();
-  ASSERT_TRUE(Take("12 NumParticles=1500 UseLighting=0")) << Refusal;
+  ASSERT_TRUE(Take("12 NumParticles=1500 UseLighting=0")) << m_Refusal;
   std::string expected = before;
   expected.replace(expected.find("NumParticles=1000"), 17, "NumParticles=1500");
   expected.replace(expected.find("UseLighting=1"), 13, "UseLighting=0");
-  EXPECT_EQ(ReadWholeFile(IniPath), expected);
+  EXPECT_EQ(ReadWholeFile(m_IniPath), expected);
 }
 
 TEST_F(PreviewWords, TakeTheFrameRateOverlayAndTheLeastFrameInterval) {
-  ASSERT_TRUE(Take("12 NumParticles=3 --fps --delay 20000")) << Refusal;
-  EXPECT_TRUE(FrameRateOverlayShown);
+  ASSERT_TRUE(Take("12 NumParticles=3 --fps --delay 20000")) << m_Refusal;
+  EXPECT_TRUE(g_FrameRateOverlay.Shown);
   EXPECT_EQ(PreviewFrameInterval(), 20000u);
   EXPECT_EQ(SaverSettings.NumParticles, 3);
-  ASSERT_TRUE(Take("12 --delay 0 --delay 100000")) << Refusal;
+  ASSERT_TRUE(Take("12 --delay 0 --delay 100000")) << m_Refusal;
   EXPECT_EQ(PreviewFrameInterval(), 100000u) << "the later --delay wins; the slider's end is taken";
 }
 
@@ -141,9 +141,9 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
     return std::string(digits, static_cast<std::size_t>(length));
   }();
   struct Case {
-    std::string words;
-    const char* stored;  // a line the file has afterwards; null when refused
-    const char* reason;  // what the refusal says
+    std::string Words;
+    const char* Stored;  // a line the file has afterwards; null when refused
+    const char* Reason;  // what the refusal says
   } const cases[] = {
       {"NumParticles=1", "NumParticles=1\r\n", nullptr},
       {"NumParticles=1000000", "NumParticles=1000000\r\n", nullptr},
@@ -194,25 +194,25 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
       {"--delay 900000 NumParticles=5 --fps", nullptr, "--delay takes microseconds"},
   };
   for (const Case& c : cases) {
-    WriteWholeFile(IniPath, StoredFile);
+    WriteWholeFile(m_IniPath, StoredFile);
     LoadSettingsFromFile();
-    FrameRateOverlayShown = false;
+    g_FrameRateOverlay.Shown = false;
     const SaverSettingsRecord record = SaverSettings;
     const DWORD interval = PreviewFrameInterval();
-    const bool taken = Take("4194305 " + c.words);
-    const std::string file = ReadWholeFile(IniPath);
-    if (c.reason == nullptr) {
-      EXPECT_TRUE(taken) << c.words << ": " << Refusal;
-      EXPECT_NE(file.find(c.stored), std::string::npos) << c.words << " in\n" << file;
+    const bool taken = Take("4194305 " + c.Words);
+    const std::string file = ReadWholeFile(m_IniPath);
+    if (c.Reason == nullptr) {
+      EXPECT_TRUE(taken) << c.Words << ": " << m_Refusal;
+      EXPECT_NE(file.find(c.Stored), std::string::npos) << c.Words << " in\n" << file;
       continue;
     }
-    EXPECT_FALSE(taken) << c.words;
-    EXPECT_NE(Refusal.find(c.reason), std::string::npos) << c.words << " says: " << Refusal;
-    EXPECT_EQ(Refusal.find('\n'), std::string::npos) << c.words << ": one line";
-    EXPECT_EQ(file, StoredFile) << c.words << ": nothing of the words is stored";
-    EXPECT_TRUE(RecordIsAsBefore(record)) << c.words << ": the record is as it was";
-    EXPECT_FALSE(FrameRateOverlayShown) << c.words;
-    EXPECT_EQ(PreviewFrameInterval(), interval) << c.words;
+    EXPECT_FALSE(taken) << c.Words;
+    EXPECT_NE(m_Refusal.find(c.Reason), std::string::npos) << c.Words << " says: " << m_Refusal;
+    EXPECT_EQ(m_Refusal.find('\n'), std::string::npos) << c.Words << ": one line";
+    EXPECT_EQ(file, StoredFile) << c.Words << ": nothing of the words is stored";
+    EXPECT_TRUE(RecordIsAsBefore(record)) << c.Words << ": the record is as it was";
+    EXPECT_FALSE(g_FrameRateOverlay.Shown) << c.Words;
+    EXPECT_EQ(PreviewFrameInterval(), interval) << c.Words;
   }
 }
 
@@ -222,9 +222,9 @@ TEST_F(PreviewWords, TakeEachValueOnlyWithinItsRange) {
 // inside, other control bytes, DEL and any UTF-8 are kept.
 TEST_F(PreviewWords, TakeOnlyPathsTheFileKeepsAsGiven) {
   struct Case {
-    std::string words;
-    std::string path;  // what the path reads back as; empty when refused
-    const char* reason;
+    std::string Words;
+    std::string Path;  // what the path reads back as; empty when refused
+    const char* Reason;
   } const cases[] = {
       {"TextureFileName=My%20Pictures/caf\xc3\xa9%20spot.bmp", "My Pictures/caf\xc3\xa9 spot.bmp", nullptr},
       {"TextureFileName=a%09b%01c%1Fd%7F%0Be%0C", "a\tb\001c\037d\177\013e\014", nullptr},
@@ -241,22 +241,22 @@ TEST_F(PreviewWords, TakeOnlyPathsTheFileKeepsAsGiven) {
       {"TextureFileName=", "", "this one is empty"},
   };
   for (const Case& c : cases) {
-    WriteWholeFile(IniPath, StoredFile);
+    WriteWholeFile(m_IniPath, StoredFile);
     LoadSettingsFromFile();
-    const bool taken = Take("4194305 " + c.words);
+    const bool taken = Take("4194305 " + c.Words);
     const char* field =
-        c.words.rfind("Alpha", 0) == 0 ? SaverSettings.AlphaTextureFileName : SaverSettings.TextureFileName;
-    if (c.reason == nullptr) {
-      ASSERT_TRUE(taken) << c.words << ": " << Refusal;
-      EXPECT_EQ(std::string(field), c.path) << c.words;
+        c.Words.rfind("Alpha", 0) == 0 ? SaverSettings.AlphaTextureFileName : SaverSettings.TextureFileName;
+    if (c.Reason == nullptr) {
+      ASSERT_TRUE(taken) << c.Words << ": " << m_Refusal;
+      EXPECT_EQ(std::string(field), c.Path) << c.Words;
       LoadSettingsFromFile();
-      EXPECT_EQ(std::string(field), c.path) << c.words << ": read back from the file";
+      EXPECT_EQ(std::string(field), c.Path) << c.Words << ": read back from the file";
       continue;
     }
-    EXPECT_FALSE(taken) << c.words;
-    EXPECT_NE(Refusal.find(c.reason), std::string::npos) << c.words << " says: " << Refusal;
-    EXPECT_EQ(Refusal.find('\n'), std::string::npos) << c.words << ": one line";
-    EXPECT_EQ(ReadWholeFile(IniPath), StoredFile) << c.words;
+    EXPECT_FALSE(taken) << c.Words;
+    EXPECT_NE(m_Refusal.find(c.Reason), std::string::npos) << c.Words << " says: " << m_Refusal;
+    EXPECT_EQ(m_Refusal.find('\n'), std::string::npos) << c.Words << ": one line";
+    EXPECT_EQ(ReadWholeFile(m_IniPath), StoredFile) << c.Words;
   }
 }
 
@@ -277,8 +277,8 @@ TEST_F(PreviewWords, TakeTheUnsaidSettingsFromTheFileOrFromTheirDefaults) {
       "CameraAngle=0.500000\r\nAnimateCameraAngle=0\r\nCameraAngleAnimationSpeed=9\r\n"
       "TextureFileName=/home/u/spot.bmp\r\nAlphaTextureFileName=/home/u/alpha.bmp\r\n";
   struct Case {
-    const char* words;
-    std::vector<const char*> lines;  // lines of the file afterwards
+    const char* Words;
+    std::vector<const char*> Lines;  // lines of the file afterwards
   } const cases[] = {
       // Unticking the helix angle's Animate in the pane: its option goes.
       {"DeltaAngleAnimationSpeed=51 --pane-settings --end-by-signal",
@@ -301,22 +301,22 @@ TEST_F(PreviewWords, TakeTheUnsaidSettingsFromTheFileOrFromTheirDefaults) {
        {"NumParticles=1500", "AnimateDeltaAngle=1", "MinParticleSize=0.300000", "ChromaDepthMode=0"}},
   };
   for (const Case& c : cases) {
-    WriteWholeFile(IniPath, changedFile);
+    WriteWholeFile(m_IniPath, changedFile);
     LoadSettingsFromFile();
-    ASSERT_TRUE(Take(std::string("4194305 ") + c.words)) << c.words << ": " << Refusal;
-    const std::string file = ReadWholeFile(IniPath);
+    ASSERT_TRUE(Take(std::string("4194305 ") + c.Words)) << c.Words << ": " << m_Refusal;
+    const std::string file = ReadWholeFile(m_IniPath);
     const SaverSettingsRecord taken = SaverSettings;
-    for (const char* line : c.lines) {
-      EXPECT_NE(file.find(std::string(line) + "\r\n"), std::string::npos) << c.words << ": " << line << " in\n" << file;
+    for (const char* line : c.Lines) {
+      EXPECT_NE(file.find(std::string(line) + "\r\n"), std::string::npos) << c.Words << ": " << line << " in\n" << file;
     }
     LoadSettingsFromFile();
-    EXPECT_TRUE(RecordIsAsBefore(taken)) << c.words << ": the file holds what the run draws with";
+    EXPECT_TRUE(RecordIsAsBefore(taken)) << c.Words << ": the file holds what the run draws with";
   }
   // A refused word refuses the pane's defaults too.
-  WriteWholeFile(IniPath, changedFile);
+  WriteWholeFile(m_IniPath, changedFile);
   LoadSettingsFromFile();
   EXPECT_FALSE(Take("4194305 --pane-settings NumParticles=0"));
-  EXPECT_EQ(ReadWholeFile(IniPath), changedFile);
+  EXPECT_EQ(ReadWholeFile(m_IniPath), changedFile);
   EXPECT_TRUE(SaverSettings.AnimateDeltaAngle);
 }
 
@@ -346,7 +346,7 @@ TEST_F(PreviewWords, CarryTheHacksOptionsIntoTheRecord) {
   // The saver's command line, joined with blanks as the platform joins it.
   std::string tail = "4194305";
   for (const std::string& word : request.SaverWords) tail += " " + word;
-  ASSERT_TRUE(Take(tail)) << Refusal;
+  ASSERT_TRUE(Take(tail)) << m_Refusal;
   EXPECT_EQ(SaverSettings.NumParticles, 1234);
   EXPECT_STREQ(SaverSettings.TextureFileName, "/tmp/My Pictures/50% spot.bmp");
   EXPECT_EQ(SaverSettings.CameraAngle, static_cast<float>(90.0 * static_cast<double>(DegreesToRadians)));

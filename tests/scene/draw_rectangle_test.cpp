@@ -22,7 +22,7 @@ struct DrawCase {
   RECT Drawn;    // in client coordinates
 };
 
-const DrawCase kDrawCases[] = {
+const DrawCase DrawCases[] = {
     {"one monitor, the whole window", {0, 0, 1280, 720}, {0, 0, 1280, 720}, {0, 0, 1280, 720}},
     {"two heads, the primary at the left", {0, 0, 3840, 1080}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
     {"two heads, the primary at the right", {0, 0, 3840, 1080}, {1920, 0, 3840, 1080}, {1920, 0, 3840, 1080}},
@@ -35,7 +35,7 @@ const DrawCase kDrawCases[] = {
 };
 
 TEST(DrawRectangleTest, ThePrimaryMonitorsPartOnlyWhenTheWindowCoversItAndMore) {
-  for (const DrawCase& c : kDrawCases) {
+  for (const DrawCase& c : DrawCases) {
     EXPECT_EQ(DrawRectangleFor(c.Window, c.Primary), c.Drawn) << c.What;
   }
 }

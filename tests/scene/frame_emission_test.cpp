@@ -33,7 +33,7 @@ class FrameEmission : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    ASSERT_TRUE(m_gl.Ready());
+    ASSERT_TRUE(m_Gl.Ready());
     glViewport(0, 0, 100, 100);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -86,7 +86,7 @@ class FrameEmission : public SceneTest {
     return quads;
   }
 
-  OffscreenGl m_gl{100, 100};
+  OffscreenGl m_Gl{100, 100};
 };
 
 // Centre and depth of a captured square.

@@ -92,11 +92,11 @@ class FrameGlTrace : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    ASSERT_TRUE(m_gl.Ready());
+    ASSERT_TRUE(m_Gl.Ready());
     g_Trace.Clear();
   }
 
-  OffscreenGl m_gl{64, 64};
+  OffscreenGl m_Gl{64, 64};
 };
 
 // Whether all four corners of the particle's square are finite numbers.

@@ -16,16 +16,16 @@
 namespace {
 
 struct Frame {
-  DWORD tick;
-  const char* textAfter;
+  DWORD Tick;
+  const char* TextAfter;
 };
 
 // Frames shown at the given ticks, with the text after each of them.
 void ExpectTexts(const std::vector<Frame>& frames, DWORD start = 0) {
   FrameRateCounter counter;
   for (const Frame& frame : frames) {
-    CountFrame(counter, start + frame.tick);
-    EXPECT_STREQ(counter.Text, frame.textAfter) << "after the frame at " << frame.tick << " ms";
+    CountFrame(counter, start + frame.Tick);
+    EXPECT_STREQ(counter.Text, frame.TextAfter) << "after the frame at " << frame.Tick << " ms";
   }
 }
 
@@ -70,7 +70,7 @@ constexpr int Height = 240;
 class FrameRateOverlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_gl.Ready());
+    ASSERT_TRUE(m_Gl.Ready());
     glViewport(0, 0, Width, Height);
   }
 
@@ -80,9 +80,9 @@ class FrameRateOverlay : public ::testing::Test {
   // the whole box on black, where the backing does not show); outside the
   // box, the pixels that are not the background.
   struct Counts {
-    int white;
-    int darker;
-    int changedOutside;
+    int White;
+    int Darker;
+    int ChangedOutside;
   };
   Counts DrawOn(float background) {
     glClearColor(background, background, background, 1.0f);
@@ -96,11 +96,11 @@ class FrameRateOverlay : public ::testing::Test {
     int left = BoxWidth, right = 0, bottom = BoxHeight, top = 0;
     for (int y = 0; y < Height; ++y) {
       for (int x = 0; x < Width; ++x) {
-        const unsigned char* p = m_gl.Pixel(x, y);
+        const unsigned char* p = m_Gl.Pixel(x, y);
         if (x >= BoxWidth || y >= BoxHeight) {
-          if (p[0] != level || p[1] != level || p[2] != level) ++counts.changedOutside;
+          if (p[0] != level || p[1] != level || p[2] != level) ++counts.ChangedOutside;
         } else if (p[0] + 40 < level) {
-          ++counts.darker;
+          ++counts.Darker;
           left = std::min(left, x);
           right = std::max(right, x + 1);
           bottom = std::min(bottom, y);
@@ -108,81 +108,81 @@ class FrameRateOverlay : public ::testing::Test {
         }
       }
     }
-    if (counts.darker == 0) left = bottom = 0, right = BoxWidth, top = BoxHeight;
+    if (counts.Darker == 0) left = bottom = 0, right = BoxWidth, top = BoxHeight;
     for (int y = bottom; y < top; ++y) {
       for (int x = left; x < right; ++x) {
-        const unsigned char* p = m_gl.Pixel(x, y);
-        if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++counts.white;
+        const unsigned char* p = m_Gl.Pixel(x, y);
+        if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++counts.White;
       }
     }
     return counts;
   }
 
-  OffscreenGl m_gl{Width, Height};
+  OffscreenGl m_Gl{Width, Height};
 };
 
 TEST_F(FrameRateOverlay, IsWhiteOnADarkBackingInTheBottomLeftCorner) {
   for (const float background : {1.0f, 0.5f, 0.0f}) {
     const Counts counts = DrawOn(background);
     // "FPS: -": F 14, P 15, S 15, the colon 8 and the dash 5 font pixels.
-    EXPECT_EQ(counts.white, 57) << "on grey level " << background;
+    EXPECT_EQ(counts.White, 57) << "on grey level " << background;
     if (background > 0.0f) {
-      EXPECT_GT(counts.darker, 200) << "the backing, on grey level " << background;
+      EXPECT_GT(counts.Darker, 200) << "the backing, on grey level " << background;
     }
-    EXPECT_EQ(counts.changedOutside, 0) << "on grey level " << background;
+    EXPECT_EQ(counts.ChangedOutside, 0) << "on grey level " << background;
   }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Everything the scene relies on from frame to frame, read back.
 struct GlState {
-  GLint matrixMode;
-  GLfloat projection[16];
-  GLfloat modelView[16];
-  GLint projectionDepth;
-  GLint modelViewDepth;
-  GLboolean lighting, texture, blend, depthTest, cullFace;
-  GLint blendSource, blendDestination;
-  GLfloat colour[4];
-  GLint shadeModel;
+  GLint MatrixMode;
+  GLfloat Projection[16];
+  GLfloat ModelView[16];
+  GLint ProjectionDepth;
+  GLint ModelViewDepth;
+  GLboolean Lighting, Texture, Blend, DepthTest, CullFace;
+  GLint BlendSource, BlendDestination;
+  GLfloat Colour[4];
+  GLint ShadeModel;
 
   static GlState Read() {
     GlState s{};
-    glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
-    glGetFloatv(GL_PROJECTION_MATRIX, s.projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelView);
-    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelViewDepth);
-    s.lighting = glIsEnabled(GL_LIGHTING);
-    s.texture = glIsEnabled(GL_TEXTURE_2D);
-    s.blend = glIsEnabled(GL_BLEND);
-    s.depthTest = glIsEnabled(GL_DEPTH_TEST);
-    s.cullFace = glIsEnabled(GL_CULL_FACE);
-    glGetIntegerv(GL_BLEND_SRC, &s.blendSource);
-    glGetIntegerv(GL_BLEND_DST, &s.blendDestination);
-    glGetFloatv(GL_CURRENT_COLOR, s.colour);
-    glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
+    glGetIntegerv(GL_MATRIX_MODE, &s.MatrixMode);
+    glGetFloatv(GL_PROJECTION_MATRIX, s.Projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, s.ModelView);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.ProjectionDepth);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.ModelViewDepth);
+    s.Lighting = glIsEnabled(GL_LIGHTING);
+    s.Texture = glIsEnabled(GL_TEXTURE_2D);
+    s.Blend = glIsEnabled(GL_BLEND);
+    s.DepthTest = glIsEnabled(GL_DEPTH_TEST);
+    s.CullFace = glIsEnabled(GL_CULL_FACE);
+    glGetIntegerv(GL_BLEND_SRC, &s.BlendSource);
+    glGetIntegerv(GL_BLEND_DST, &s.BlendDestination);
+    glGetFloatv(GL_CURRENT_COLOR, s.Colour);
+    glGetIntegerv(GL_SHADE_MODEL, &s.ShadeModel);
     return s;
   }
 };
 
 void ExpectSameState(const GlState& a, const GlState& b) {
-  EXPECT_EQ(a.matrixMode, b.matrixMode);
+  EXPECT_EQ(a.MatrixMode, b.MatrixMode);
   for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(a.projection[i], b.projection[i]) << "projection element " << i;
-    EXPECT_EQ(a.modelView[i], b.modelView[i]) << "model-view element " << i;
+    EXPECT_EQ(a.Projection[i], b.Projection[i]) << "projection element " << i;
+    EXPECT_EQ(a.ModelView[i], b.ModelView[i]) << "model-view element " << i;
   }
-  EXPECT_EQ(a.projectionDepth, b.projectionDepth);
-  EXPECT_EQ(a.modelViewDepth, b.modelViewDepth);
-  EXPECT_EQ(a.lighting, b.lighting);
-  EXPECT_EQ(a.texture, b.texture);
-  EXPECT_EQ(a.blend, b.blend);
-  EXPECT_EQ(a.depthTest, b.depthTest);
-  EXPECT_EQ(a.cullFace, b.cullFace);
-  EXPECT_EQ(a.blendSource, b.blendSource);
-  EXPECT_EQ(a.blendDestination, b.blendDestination);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(a.colour[i], b.colour[i]) << "colour component " << i;
-  EXPECT_EQ(a.shadeModel, b.shadeModel);
+  EXPECT_EQ(a.ProjectionDepth, b.ProjectionDepth);
+  EXPECT_EQ(a.ModelViewDepth, b.ModelViewDepth);
+  EXPECT_EQ(a.Lighting, b.Lighting);
+  EXPECT_EQ(a.Texture, b.Texture);
+  EXPECT_EQ(a.Blend, b.Blend);
+  EXPECT_EQ(a.DepthTest, b.DepthTest);
+  EXPECT_EQ(a.CullFace, b.CullFace);
+  EXPECT_EQ(a.BlendSource, b.BlendSource);
+  EXPECT_EQ(a.BlendDestination, b.BlendDestination);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(a.Colour[i], b.Colour[i]) << "colour component " << i;
+  EXPECT_EQ(a.ShadeModel, b.ShadeModel);
 }
 
 TEST_F(FrameRateOverlay, LeavesTheScenesStateAsItWas) {

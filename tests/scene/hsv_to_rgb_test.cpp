@@ -1,3 +1,5 @@
+// The hexcone conversion: examples round the circle, grey, and hues at and
+// outside its ends.
 #include "scene/hsv_to_rgb.h"
 
 #include <gtest/gtest.h>

@@ -51,14 +51,14 @@ long AddressSpaceInUse() {
 
 TEST(SceneBuffersDeathTest, FailedAllocationLeavesNothingAllocated) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  constexpr int n = 4 << 20;  // heads 64 MiB, particles 160 MiB, points 32 MiB
+  constexpr int ParticleCount = 4 << 20;  // heads 64 MiB, particles 160 MiB, points 32 MiB
   static_assert(sizeof(Particle) == 40 && sizeof(DepthBucket) == 8 && sizeof(HelixPoint) == 8);
   // The heads fit, the particles do not.
-  EXPECT_EXIT(FailAllocationInChild(100L << 20, n), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(FailAllocationInChild(100L << 20, ParticleCount), ::testing::ExitedWithCode(0), "");
   // Heads and particles fit, the points do not.
-  EXPECT_EXIT(FailAllocationInChild(240L << 20, n), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(FailAllocationInChild(240L << 20, ParticleCount), ::testing::ExitedWithCode(0), "");
   // Nothing fits.
-  EXPECT_EXIT(FailAllocationInChild(40L << 20, n), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(FailAllocationInChild(40L << 20, ParticleCount), ::testing::ExitedWithCode(0), "");
 }
 #endif
 

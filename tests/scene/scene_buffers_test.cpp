@@ -1,3 +1,5 @@
+// The scene buffers: none before allocation or after the free, sized from
+// the count, and released when allocated again.
 #include "scene/scene_buffers.h"
 
 #include <gtest/gtest.h>

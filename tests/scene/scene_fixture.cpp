@@ -1,3 +1,4 @@
+// The scene tests' shared set-up (scene_fixture.h).
 #include "scene_fixture.h"
 
 void ResetHelixAnimation() { HelixAnimationState = HelixAnimationRecord{}; }

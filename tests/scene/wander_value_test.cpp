@@ -1,3 +1,5 @@
+// The random source and the wandering value: draws, segments, stepped mode,
+// single-precision stalls.
 #include "scene/wander_value.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The settings tests' scratch configuration folder (config_directory.h).
 #include "tests/settings/config_directory.h"
 
 #include <algorithm>
@@ -13,18 +14,18 @@ void ConfigDirectoryTest::SetUp() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   std::replace(name.begin(), name.end(), '/', '_');
-  ScratchDir = std::string(scratch) + "/" + name;
-  std::filesystem::remove_all(ScratchDir);
-  std::filesystem::create_directories(ScratchDir);
-  ConfigDir = EmptySettingsFolder(ScratchDir);
-  ASSERT_FALSE(ConfigDir.empty()) << "no folder for the settings file";
-  IniPath = ConfigDir + "/zorvane.ini";
+  m_ScratchDir = std::string(scratch) + "/" + name;
+  std::filesystem::remove_all(m_ScratchDir);
+  std::filesystem::create_directories(m_ScratchDir);
+  m_ConfigDir = EmptySettingsFolder(m_ScratchDir);
+  ASSERT_FALSE(m_ConfigDir.empty()) << "no folder for the settings file";
+  m_IniPath = m_ConfigDir + "/zorvane.ini";
 }
 
 void ConfigDirectoryTest::TearDown() {
   std::error_code ignored;
-  std::filesystem::remove_all(ConfigDir, ignored);
-  std::filesystem::remove_all(ScratchDir, ignored);
+  std::filesystem::remove_all(m_ConfigDir, ignored);
+  std::filesystem::remove_all(m_ScratchDir, ignored);
 }
 
 std::string ReadWholeFile(const std::string& path) {

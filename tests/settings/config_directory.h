@@ -9,7 +9,7 @@
 #include <string_view>
 
 // Gives each test a scratch folder of its own and an empty folder where the
-// program keeps zorvane.ini (IniPath). On Linux that is a new, not yet
+// program keeps zorvane.ini (m_IniPath). On Linux that is a new, not yet
 // created folder of the scratch space that XDG_CONFIG_HOME names; on Windows
 // it is the user's application-data folder's Zorvane, which the platform
 // gives and which is removed before and after each test (the programs of one
@@ -19,9 +19,9 @@ class ConfigDirectoryTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  std::string ScratchDir;  // this test's own directory, which exists
-  std::string ConfigDir;   // the settings file's folder, created by the first write
-  std::string IniPath;     // ConfigDir/zorvane.ini
+  std::string m_ScratchDir;  // this test's own directory, which exists
+  std::string m_ConfigDir;   // the settings file's folder, created by the first write
+  std::string m_IniPath;     // m_ConfigDir/zorvane.ini
 };
 
 // The line end of the lines the platform's profile functions write into a

@@ -24,8 +24,8 @@ bool IsOneWord(const std::string& text) {
 
 TEST(HandOverWords, CarryEveryValueBackAsOneWord) {
   struct Case {
-    std::string value;
-    std::string encoded;
+    std::string Value;
+    std::string Encoded;
   } const cases[] = {
       {"42", "42"},
       {"-0.5e3", "-0.5e3"},
@@ -40,10 +40,10 @@ TEST(HandOverWords, CarryEveryValueBackAsOneWord) {
       {"=key=value=", "=key=value="},
   };
   for (const Case& c : cases) {
-    const std::string encoded = EncodeHandOverValue(c.value);
-    EXPECT_EQ(encoded, c.encoded) << c.value;
-    EXPECT_TRUE(IsOneWord(encoded)) << c.value;
-    EXPECT_EQ(DecodeHandOverValue(encoded), c.value) << c.encoded;
+    const std::string encoded = EncodeHandOverValue(c.Value);
+    EXPECT_EQ(encoded, c.Encoded) << c.Value;
+    EXPECT_TRUE(IsOneWord(encoded)) << c.Value;
+    EXPECT_EQ(DecodeHandOverValue(encoded), c.Value) << c.Encoded;
   }
   EXPECT_EQ(EncodeHandOverValue(""), "");
   EXPECT_EQ(DecodeHandOverValue(""), "");
@@ -53,13 +53,13 @@ TEST(HandOverWords, CarryEveryValueBackAsOneWord) {
 // lower-case hex digits are read, the text is never cut.
 TEST(HandOverWords, DecodeStrayPerCentSignsAsThemselves) {
   struct Case {
-    const char* text;
-    const char* decoded;
+    const char* Text;
+    const char* Decoded;
   } const cases[] = {
       {"%", "%"},       {"%4", "%4"},   {"50%", "50%"}, {"%zz1", "%zz1"},
       {"%6a%6A", "jj"}, {"%%41", "%A"}, {"a%2", "a%2"}, {"%2G", "%2G"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeHandOverValue(c.text), c.decoded) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(DecodeHandOverValue(c.Text), c.Decoded) << c.Text;
 }
 
 TEST(HandOverWords, WriteASettingAsKeyAndEncodedValue) {
@@ -73,9 +73,9 @@ TEST(HandOverWords, WriteASettingAsKeyAndEncodedValue) {
 
 TEST(HandOverWords, StartThePreviewWithItsModeAndDecimalId) {
   struct Case {
-    unsigned long window;
-    std::vector<std::string> words;
-    std::vector<std::string> arguments;
+    unsigned long Window;
+    std::vector<std::string> Words;
+    std::vector<std::string> Arguments;
   } const cases[] = {
       {0x400E22, {}, {"zorvane", "/p", "4197922"}},
       {1, {"Count=5", FpsWord, DelayWord, "20000"}, {"zorvane", "/p", "1", "Count=5", "--fps", "--delay", "20000"}},
@@ -83,7 +83,7 @@ TEST(HandOverWords, StartThePreviewWithItsModeAndDecimalId) {
        {PaneSettingsWord, EndBySignalWord},
        {"zorvane", "/p", "4294967295", "--pane-settings", "--end-by-signal"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(PreviewArguments(c.window, c.words), c.arguments) << c.window;
+  for (const Case& c : cases) EXPECT_EQ(PreviewArguments(c.Window, c.Words), c.Arguments) << c.Window;
 }
 
 }  // namespace

@@ -23,8 +23,12 @@ struct Flush {
   std::string FileThen;  // the settings file's text when the flush was asked for
 };
 
-std::vector<Flush> g_Flushes;
-std::string g_WatchedFile;
+// The flushes asked for while a settings file is watched.
+struct FlushWatch {
+  std::string File;  // none while empty
+  std::vector<Flush> Flushes;
+};
+FlushWatch g_Watch;
 
 }  // namespace
 
@@ -32,8 +36,8 @@ extern "C" int fsync(int fd) {
   using Fsync = int (*)(int);
   static Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
   struct stat info;
-  if (!g_WatchedFile.empty() && fstat(fd, &info) == 0) {
-    g_Flushes.push_back({S_ISDIR(info.st_mode), info.st_ino, ReadWholeFile(g_WatchedFile)});
+  if (!g_Watch.File.empty() && fstat(fd, &info) == 0) {
+    g_Watch.Flushes.push_back({S_ISDIR(info.st_mode), info.st_ino, ReadWholeFile(g_Watch.File)});
   }
   return real(fd);
 }
@@ -44,27 +48,27 @@ using ProfileDurabilityTest = ConfigDirectoryTest;
 
 TEST_F(ProfileDurabilityTest, TheDirectoryIsFlushedAfterTheRename) {
   for (const char* before : {"<missing>", "[ZorvaneSaver]\nRotation=1.000000\n"}) {
-    std::filesystem::remove_all(ConfigDir);
-    if (std::string(before) != "<missing>") WriteWholeFile(IniPath, before);
-    g_Flushes.clear();
-    g_WatchedFile = IniPath;
+    std::filesystem::remove_all(m_ConfigDir);
+    if (std::string(before) != "<missing>") WriteWholeFile(m_IniPath, before);
+    g_Watch.Flushes.clear();
+    g_Watch.File = m_IniPath;
     BOOL written = WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000", "zorvane.ini");
-    g_WatchedFile.clear();
+    g_Watch.File.clear();
     ASSERT_TRUE(written);
-    const std::string after = ReadWholeFile(IniPath);
+    const std::string after = ReadWholeFile(m_IniPath);
     struct stat directory;
-    ASSERT_EQ(stat(ConfigDir.c_str(), &directory), 0);
+    ASSERT_EQ(stat(m_ConfigDir.c_str(), &directory), 0);
 
     bool fileFlushedBeforeRename = false;
     bool directoryFlushedAfterRename = false;
-    for (const Flush& flush : g_Flushes) {
+    for (const Flush& flush : g_Watch.Flushes) {
       if (!flush.Directory && flush.FileThen == before) fileFlushedBeforeRename = true;
       if (flush.Directory && flush.Inode == directory.st_ino && flush.FileThen == after) {
         directoryFlushedAfterRename = true;
       }
     }
     EXPECT_TRUE(fileFlushedBeforeRename) << before;
-    EXPECT_TRUE(directoryFlushedAfterRename) << before << ": " << g_Flushes.size() << " flushes";
+    EXPECT_TRUE(directoryFlushedAfterRename) << before << ": " << g_Watch.Flushes.size() << " flushes";
   }
 }
 

@@ -63,22 +63,22 @@ const PlacementCase PlacementCases[] = {
 
 TEST_F(ProfileFileTest, FileLivesInTheUsersConfigurationDirectory) {
   for (const PlacementCase& c : PlacementCases) {
-    std::filesystem::remove_all(ScratchDir);
-    std::filesystem::create_directories(ScratchDir);
-    setenv("HOME", (ScratchDir + "/home").c_str(), 1);
+    std::filesystem::remove_all(m_ScratchDir);
+    std::filesystem::create_directories(m_ScratchDir);
+    setenv("HOME", (m_ScratchDir + "/home").c_str(), 1);
     if (c.XdgConfigHome == nullptr) {
       unsetenv("XDG_CONFIG_HOME");
     } else if (c.XdgConfigHome[0] == '/') {
-      setenv("XDG_CONFIG_HOME", (ScratchDir + c.XdgConfigHome).c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (m_ScratchDir + c.XdgConfigHome).c_str(), 1);
     } else {
       setenv("XDG_CONFIG_HOME", c.XdgConfigHome, 1);
     }
     // A read of a missing file gives the default and creates nothing.
     EXPECT_EQ(ReadKey("S", "k"), "<default>") << c.Behaviour;
-    EXPECT_EQ(ListDirectory(ScratchDir), "") << c.Behaviour;
+    EXPECT_EQ(ListDirectory(m_ScratchDir), "") << c.Behaviour;
 
     EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", Ini)) << c.Behaviour;
-    std::string expected = ScratchDir + "/" + c.ExpectedUnderScratch;
+    std::string expected = m_ScratchDir + "/" + c.ExpectedUnderScratch;
     EXPECT_EQ(ReadWholeFile(expected), "[S]\nk=v\n") << c.Behaviour;
     EXPECT_EQ(ReadKey("S", "k"), "v") << c.Behaviour;
     struct stat info;
@@ -95,10 +95,10 @@ TEST_F(ProfileFileTest, NoHomeAndNoConfigDirectoryMeansNoFile) {
 }
 
 TEST_F(ProfileFileTest, NameThatIsNotABareFileNameReachesNoFile) {
-  std::string configDir = ConfigDir + "/inner";
+  std::string configDir = m_ConfigDir + "/inner";
   setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
   WriteWholeFile(configDir + "/zorvane.ini", "[S]\nk=inside\n");
-  WriteWholeFile(ConfigDir + "/outside.ini", "[S]\nk=outside\n");
+  WriteWholeFile(m_ConfigDir + "/outside.ini", "[S]\nk=outside\n");
   WriteWholeFile(configDir + "/sub/x.ini", "[S]\nk=sub\n");
   for (const char* name : {"../outside.ini", "sub/x.ini", "/etc/zorvane.ini", "..", ".", "", "zorvane.ini/"}) {
     EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "changed", name)) << name;
@@ -106,15 +106,15 @@ TEST_F(ProfileFileTest, NameThatIsNotABareFileNameReachesNoFile) {
   }
   EXPECT_EQ(ReadKey("S", "k", nullptr), "<default>");
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "changed", nullptr));
-  EXPECT_EQ(ReadWholeFile(ConfigDir + "/outside.ini"), "[S]\nk=outside\n");
+  EXPECT_EQ(ReadWholeFile(m_ConfigDir + "/outside.ini"), "[S]\nk=outside\n");
   EXPECT_EQ(ReadWholeFile(configDir + "/sub/x.ini"), "[S]\nk=sub\n");
   EXPECT_EQ(ReadWholeFile(configDir + "/zorvane.ini"), "[S]\nk=inside\n");
-  EXPECT_EQ(ListDirectory(ConfigDir), "inner outside.ini");
+  EXPECT_EQ(ListDirectory(m_ConfigDir), "inner outside.ini");
   EXPECT_EQ(ListDirectory(configDir), "sub zorvane.ini");
 }
 
 TEST_F(ProfileFileTest, ReadGivesTheValueTheDefaultOrEmptyText) {
-  WriteWholeFile(IniPath, "[ZorvaneSaver]\nEmpty=\nBlank=   \nRotation = 12.5 \n[Other]\nOnly=1\n");
+  WriteWholeFile(m_IniPath, "[ZorvaneSaver]\nEmpty=\nBlank=   \nRotation = 12.5 \n[Other]\nOnly=1\n");
   char buffer[260];
   struct Case {
     const char* Section;
@@ -138,7 +138,7 @@ TEST_F(ProfileFileTest, ReadGivesTheValueTheDefaultOrEmptyText) {
 
 TEST_F(ProfileFileTest, ReadCutsALongValueToTheBuffer) {
   std::string value(300, 'p');
-  WriteWholeFile(IniPath, "[S]\nk=" + value + "\n");
+  WriteWholeFile(m_IniPath, "[S]\nk=" + value + "\n");
   char buffer[260];
   std::memset(buffer, 'x', sizeof buffer);
   EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, Ini), 259u);
@@ -165,7 +165,7 @@ TEST_F(ProfileFileTest, WriteKeepsEveryOtherByteOfTheFile) {
       "; the user's own notes\r\n\r\n[Other]\r\nRotation = other's\r\n"
       "\x01\xff junk\0 with NUL\r\n"s +
       "[ZorvaneSaver]\r\n  rotation =  1.0  \r\nMyOwnKey=yes\r\n\r\n; next\r\n[Last]\r\nlong=" + longLine;
-  WriteWholeFile(IniPath, before);
+  WriteWholeFile(m_IniPath, before);
 
   EXPECT_TRUE(WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.500000", Ini));
   EXPECT_TRUE(WritePrivateProfileStringA("ZorvaneSaver", "NumParticles", "1000", Ini));
@@ -176,16 +176,16 @@ TEST_F(ProfileFileTest, WriteKeepsEveryOtherByteOfTheFile) {
       "[ZorvaneSaver]\r\n  rotation =  2.500000  \r\nMyOwnKey=yes\r\nNumParticles=1000\r\n"
       "\r\n; next\r\n[Last]\r\nlong=" +
       longLine + "\r\n[Added]\r\nKey=x";
-  EXPECT_TRUE(ReadWholeFile(IniPath) == expected) << "the file's text changed beyond the written values";
+  EXPECT_TRUE(ReadWholeFile(m_IniPath) == expected) << "the file's text changed beyond the written values";
   EXPECT_EQ(ReadKey("Other", "Rotation"), "other's");
   EXPECT_EQ(ReadKey("ZorvaneSaver", "Rotation"), "2.500000");
   EXPECT_TRUE(ReadKey("Last", "long") == longLine.substr(0, 4095)) << "a read of the long line is cut to the buffer";
-  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << "no temporary file stays behind";
+  EXPECT_EQ(ListDirectory(m_ConfigDir), "zorvane.ini") << "no temporary file stays behind";
 }
 
 TEST_F(ProfileFileTest, ValueWithLineBreaksCannotAddLines) {
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "first\n[Evil]\r\nk=injected", Ini));
-  EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=first\n");
+  EXPECT_EQ(ReadWholeFile(m_IniPath), "[S]\nk=first\n");
   EXPECT_EQ(ReadKey("Evil", "k"), "<default>");
 }
 
@@ -196,52 +196,52 @@ TEST_F(ProfileFileTest, BinaryJunkIsReadAndWrittenAroundWithoutLoss) {
     state = state * 1103515245u + 12345u;
     junk.push_back(static_cast<char>(state >> 16));
   }
-  WriteWholeFile(IniPath, junk);
+  WriteWholeFile(m_IniPath, junk);
   std::string junkValue = ReadKey("ZorvaneSaver", "Rotation");  // whatever it finds, without a crash
   EXPECT_TRUE(WritePrivateProfileStringA("Zorvane Fresh", "Key", "value", Ini));
   EXPECT_EQ(ReadKey("Zorvane Fresh", "Key"), "value");
-  std::string after = ReadWholeFile(IniPath);
+  std::string after = ReadWholeFile(m_IniPath);
   ASSERT_GE(after.size(), junk.size());
   EXPECT_TRUE(after.compare(0, junk.size(), junk) == 0) << "the junk before the new section changed";
   EXPECT_EQ(ReadKey("ZorvaneSaver", "Rotation"), junkValue);
 }
 
 TEST_F(ProfileFileTest, WriteKeepsTheFilesPermissionsAndSymbolicLink) {
-  WriteWholeFile(IniPath, "[S]\nk=1\n");
-  chmod(IniPath.c_str(), 0640);
+  WriteWholeFile(m_IniPath, "[S]\nk=1\n");
+  chmod(m_IniPath.c_str(), 0640);
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", Ini));
   struct stat info;
-  ASSERT_EQ(stat(IniPath.c_str(), &info), 0);
+  ASSERT_EQ(stat(m_IniPath.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 
   // A dotfiles manager's link stays a link; the file it points to changes.
-  std::string target = ScratchDir + "/dotfiles/zorvane.ini";
+  std::string target = m_ScratchDir + "/dotfiles/zorvane.ini";
   WriteWholeFile(target, "[S]\nk=linked\n");
-  std::filesystem::remove(IniPath);
-  std::filesystem::create_symlink(target, IniPath);
+  std::filesystem::remove(m_IniPath);
+  std::filesystem::create_symlink(target, m_IniPath);
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "3", Ini));
-  EXPECT_TRUE(std::filesystem::is_symlink(IniPath));
+  EXPECT_TRUE(std::filesystem::is_symlink(m_IniPath));
   EXPECT_EQ(ReadWholeFile(target), "[S]\nk=3\n");
-  EXPECT_EQ(ListDirectory(ScratchDir + "/dotfiles"), "zorvane.ini");
+  EXPECT_EQ(ListDirectory(m_ScratchDir + "/dotfiles"), "zorvane.ini");
 }
 
 TEST_F(ProfileFileTest, SomethingElseInTheFilesPlaceIsLeftAlone) {
-  std::filesystem::create_directories(IniPath);  // a directory named zorvane.ini
+  std::filesystem::create_directories(m_IniPath);  // a directory named zorvane.ini
   EXPECT_EQ(ReadKey("S", "k"), "<default>");
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", Ini));
-  EXPECT_TRUE(std::filesystem::is_directory(IniPath));
-  std::filesystem::remove(IniPath);
+  EXPECT_TRUE(std::filesystem::is_directory(m_IniPath));
+  std::filesystem::remove(m_IniPath);
 
   // A FIFO would block a plain open for reading; neither call may hang on it.
-  ASSERT_EQ(mkfifo(IniPath.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(m_IniPath.c_str(), 0600), 0);
   EXPECT_EQ(ReadKey("S", "k"), "<default>");
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", Ini));
-  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini");
+  EXPECT_EQ(ListDirectory(m_ConfigDir), "zorvane.ini");
 }
 
 TEST_F(ProfileFileTest, FullDiskLeavesTheOldFileWhole) {
   const std::string before = "[ZorvaneSaver]\nRotation=1.000000\nNumParticles=1000\n[Other]\nx=1\n";
-  WriteWholeFile(IniPath, before);
+  WriteWholeFile(m_IniPath, before);
   // NOTE: a file size limit makes writes fail as a full disk does, without a
   // disk of our own to fill.
   int status = RunInChild([] {
@@ -251,8 +251,8 @@ TEST_F(ProfileFileTest, FullDiskLeavesTheOldFileWhole) {
     return WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000", Ini) == FALSE;
   });
   EXPECT_EQ(status, 0) << "the failed write must report FALSE";
-  EXPECT_EQ(ReadWholeFile(IniPath), before);
-  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << "the temporary file is removed";
+  EXPECT_EQ(ReadWholeFile(m_IniPath), before);
+  EXPECT_EQ(ListDirectory(m_ConfigDir), "zorvane.ini") << "the temporary file is removed";
 }
 
 // The signal disposition of SIGXFSZ, as a comparable value.
@@ -285,8 +285,8 @@ const FileSizeLimitCase FileSizeLimitCases[] = {
 TEST_F(ProfileFileTest, FileSizeLimitFailsTheWriteAndNothingMore) {
   const std::string before = "[ZorvaneSaver]\nRotation=1.000000\nNumParticles=1000\n";
   for (const FileSizeLimitCase& c : FileSizeLimitCases) {
-    std::filesystem::remove_all(ConfigDir);
-    if (c.ExistingFile) WriteWholeFile(IniPath, before);
+    std::filesystem::remove_all(m_ConfigDir);
+    if (c.ExistingFile) WriteWholeFile(m_IniPath, before);
     const FileSizeLimitCase* current = &c;
     int status = RunInChild([current] {
       std::signal(SIGXFSZ, current->Disposition);
@@ -296,8 +296,8 @@ TEST_F(ProfileFileTest, FileSizeLimitFailsTheWriteAndNothingMore) {
       return written == FALSE && FileSizeSignalDisposition() == reinterpret_cast<void*>(current->Disposition);
     });
     EXPECT_EQ(status, 0) << c.Behaviour << ": the write reports FALSE, the process lives on (100: it was killed)";
-    EXPECT_EQ(ReadWholeFile(IniPath), c.ExistingFile ? before : "<missing>") << c.Behaviour;
-    EXPECT_EQ(ListDirectory(ConfigDir), c.ExistingFile ? "zorvane.ini" : "") << c.Behaviour << ": no temporary file";
+    EXPECT_EQ(ReadWholeFile(m_IniPath), c.ExistingFile ? before : "<missing>") << c.Behaviour;
+    EXPECT_EQ(ListDirectory(m_ConfigDir), c.ExistingFile ? "zorvane.ini" : "") << c.Behaviour << ": no temporary file";
   }
 }
 
@@ -361,35 +361,35 @@ std::string LeaveTemporaryOfKilledWriter(const std::string& configDir) {
 // ours: a user's own files named like the file, and temporary files of the
 // naming before (whose names users' files can have), stay.
 TEST_F(ProfileFileTest, WriteRemovesTheTemporaryFilesOfKilledWritersOnly) {
-  WriteWholeFile(IniPath, "[S]\nk=1\n");
-  const std::string killed1 = LeaveTemporaryOfKilledWriter(ConfigDir);
-  const std::string killed2 = LeaveTemporaryOfKilledWriter(ConfigDir);
+  WriteWholeFile(m_IniPath, "[S]\nk=1\n");
+  const std::string killed1 = LeaveTemporaryOfKilledWriter(m_ConfigDir);
+  const std::string killed2 = LeaveTemporaryOfKilledWriter(m_ConfigDir);
   ASSERT_NE(killed1, killed2);
   const std::string ours = ".zorvane.ini.zorvane-temporary-";
-  FileLockHolder live(ConfigDir + "/" + ours + "L1veAa");
+  FileLockHolder live(m_ConfigDir + "/" + ours + "L1veAa");
   // Files of the user's, some with names of our naming before, and names
   // that are not quite ours.
   const std::vector<std::string> usersFiles = {".other.ini.abcdef",   ".zorvane.ini.2024ab", ".zorvane.ini.OLD001",
                                                ".zorvane.ini.backup", ".zorvane.ini.bak",    ".zorvane.ini.Kd83Js",
                                                "zorvane.ini.abcdef",  ours + "abc1234",      ours + "ab-def"};
-  for (const std::string& name : usersFiles) WriteWholeFile(ConfigDir + "/" + name, "mine");
+  for (const std::string& name : usersFiles) WriteWholeFile(m_ConfigDir + "/" + name, "mine");
   std::vector<std::string> kept = usersFiles;
   {
     // A temporary file of the naming before, of a writer killed then.
-    FileLockHolder killedBefore(ConfigDir + "/.zorvane.ini.000000");
+    FileLockHolder killedBefore(m_ConfigDir + "/.zorvane.ini.000000");
   }
   kept.push_back(".zorvane.ini.000000");
   // Our name on what no writer of ours makes: a directory, a link, a file
   // with a second name elsewhere, another account's file.
-  std::filesystem::create_directory(ConfigDir + "/" + ours + "D1rect");
-  WriteWholeFile(ScratchDir + "/elsewhere", "linked");
-  std::filesystem::create_symlink(ScratchDir + "/elsewhere", ConfigDir + "/" + ours + "Link00");
-  WriteWholeFile(ScratchDir + "/hard", "hard");
-  ASSERT_EQ(link((ScratchDir + "/hard").c_str(), (ConfigDir + "/" + ours + "Hard00").c_str()), 0);
+  std::filesystem::create_directory(m_ConfigDir + "/" + ours + "D1rect");
+  WriteWholeFile(m_ScratchDir + "/elsewhere", "linked");
+  std::filesystem::create_symlink(m_ScratchDir + "/elsewhere", m_ConfigDir + "/" + ours + "Link00");
+  WriteWholeFile(m_ScratchDir + "/hard", "hard");
+  ASSERT_EQ(link((m_ScratchDir + "/hard").c_str(), (m_ConfigDir + "/" + ours + "Hard00").c_str()), 0);
   kept.insert(kept.end(), {ours + "D1rect", ours + "Link00", ours + "Hard00", "zorvane.ini"});
   if (geteuid() == 0) {
-    WriteWholeFile(ConfigDir + "/" + ours + "Other0", "nobody's");
-    ASSERT_EQ(chown((ConfigDir + "/" + ours + "Other0").c_str(), Nobody, Nobody), 0);
+    WriteWholeFile(m_ConfigDir + "/" + ours + "Other0", "nobody's");
+    ASSERT_EQ(chown((m_ConfigDir + "/" + ours + "Other0").c_str(), Nobody, Nobody), 0);
     kept.push_back(ours + "Other0");
   }
   auto listOf = [](std::vector<std::string> names) {
@@ -402,16 +402,16 @@ TEST_F(ProfileFileTest, WriteRemovesTheTemporaryFilesOfKilledWritersOnly) {
   std::vector<std::string> keptWithLive = kept;
   keptWithLive.push_back(ours + "L1veAa");
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", Ini));
-  EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=2\n");
-  EXPECT_EQ(ListDirectory(ConfigDir), listOf(keptWithLive))
+  EXPECT_EQ(ReadWholeFile(m_IniPath), "[S]\nk=2\n");
+  EXPECT_EQ(ListDirectory(m_ConfigDir), listOf(keptWithLive))
       << "the killed writers' files " << killed1 << " and " << killed2 << " go, the rest stays";
-  EXPECT_EQ(ReadWholeFile(ScratchDir + "/elsewhere"), "linked");
-  EXPECT_EQ(ReadWholeFile(ScratchDir + "/hard"), "hard");
+  EXPECT_EQ(ReadWholeFile(m_ScratchDir + "/elsewhere"), "linked");
+  EXPECT_EQ(ReadWholeFile(m_ScratchDir + "/hard"), "hard");
 
   live.Kill();
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "3", Ini));
-  EXPECT_EQ(ListDirectory(ConfigDir), listOf(kept)) << "once its writer is gone, the held temporary file goes too";
-  for (const std::string& name : usersFiles) EXPECT_EQ(ReadWholeFile(ConfigDir + "/" + name), "mine") << name;
+  EXPECT_EQ(ListDirectory(m_ConfigDir), listOf(kept)) << "once its writer is gone, the held temporary file goes too";
+  for (const std::string& name : usersFiles) EXPECT_EQ(ReadWholeFile(m_ConfigDir + "/" + name), "mine") << name;
 }
 
 // What happens to a writer's temporary file between its creation and its
@@ -427,36 +427,38 @@ const TemporaryRaceCase TemporaryRaceCases[] = {
     {"the fresh temporary file is removed and another file takes its name", true},
 };
 
-std::vector<std::string> g_TemporariesSeen;
-bool g_PutAnotherFile = false;
+struct TemporaryRace {
+  std::vector<std::string> Seen;  // the temporary files made, in order
+  bool PutAnotherFile = false;
+};
+TemporaryRace g_Race;
 
 // Plays the process that removed the temporary file before it was locked.
 void RemoveFreshTemporary(const char* path) {
-  g_TemporariesSeen.push_back(path);
-  if (g_TemporariesSeen.size() > 1) return;
+  g_Race.Seen.push_back(path);
+  if (g_Race.Seen.size() > 1) return;
   unlink(path);
-  if (g_PutAnotherFile) WriteWholeFile(path, "another's");
+  if (g_Race.PutAnotherFile) WriteWholeFile(path, "another's");
 }
 
 TEST_F(ProfileFileTest, WriterWhoseTemporaryFileWasTakenAwayStartsOver) {
   for (const TemporaryRaceCase& c : TemporaryRaceCases) {
-    std::filesystem::remove_all(ConfigDir);
-    WriteWholeFile(IniPath, "[S]\nk=1\n");
-    g_TemporariesSeen.clear();
-    g_PutAnotherFile = c.PutAnotherFileInItsPlace;
+    std::filesystem::remove_all(m_ConfigDir);
+    WriteWholeFile(m_IniPath, "[S]\nk=1\n");
+    g_Race.Seen.clear();
+    g_Race.PutAnotherFile = c.PutAnotherFileInItsPlace;
     TestHookProfileTemporaryCreated(RemoveFreshTemporary);
     BOOL written = WritePrivateProfileStringA("S", "k", "2", Ini);
     TestHookProfileTemporaryCreated(nullptr);
     EXPECT_TRUE(written) << c.Behaviour;
-    EXPECT_EQ(g_TemporariesSeen.size(), 2u) << c.Behaviour << ": a second temporary file";
-    EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=2\n") << c.Behaviour;
+    EXPECT_EQ(g_Race.Seen.size(), 2u) << c.Behaviour << ": a second temporary file";
+    EXPECT_EQ(ReadWholeFile(m_IniPath), "[S]\nk=2\n") << c.Behaviour;
     if (c.PutAnotherFileInItsPlace) {
-      ASSERT_FALSE(g_TemporariesSeen.empty());
-      EXPECT_EQ(ReadWholeFile(g_TemporariesSeen[0]), "another's") << c.Behaviour << ": the other file is not touched";
-      EXPECT_EQ(ListDirectory(ConfigDir),
-                std::filesystem::path(g_TemporariesSeen[0]).filename().string() + " zorvane.ini");
+      ASSERT_FALSE(g_Race.Seen.empty());
+      EXPECT_EQ(ReadWholeFile(g_Race.Seen[0]), "another's") << c.Behaviour << ": the other file is not touched";
+      EXPECT_EQ(ListDirectory(m_ConfigDir), std::filesystem::path(g_Race.Seen[0]).filename().string() + " zorvane.ini");
     } else {
-      EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << c.Behaviour;
+      EXPECT_EQ(ListDirectory(m_ConfigDir), "zorvane.ini") << c.Behaviour;
     }
   }
 }
@@ -480,7 +482,7 @@ TEST_F(ProfileFileTest, ConsecutiveReadsOfAnUnchangedFileReadItOnce) {
   while (text.size() < (8u << 20)) text += comment;
   text += "[Other]\nk0=other\n[ZorvaneSaver]\n";
   for (int i = 0; i < 20; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i * 7) + "\n";
-  WriteWholeFile(IniPath, text);
+  WriteWholeFile(m_IniPath, text);
   LetTheFileAge();
 
   long long before = BytesReadSoFar();
@@ -529,11 +531,11 @@ const FileChangeCase FileChangeCases[] = {
 // A file that changed between two reads, by whatever means, is read again.
 TEST_F(ProfileFileTest, AChangedFileIsReadAgain) {
   for (const FileChangeCase& c : FileChangeCases) {
-    WriteWholeFile(IniPath, "[S]\nk=1\n");
+    WriteWholeFile(m_IniPath, "[S]\nk=1\n");
     LetTheFileAge();
     EXPECT_EQ(ReadKey("S", "k"), "1") << c.Behaviour;
     EXPECT_EQ(ReadKey("S", "k"), "1") << c.Behaviour;
-    c.Change(IniPath);
+    c.Change(m_IniPath);
     EXPECT_EQ(ReadKey("S", "k"), "2") << c.Behaviour;
   }
 }
@@ -541,11 +543,11 @@ TEST_F(ProfileFileTest, AChangedFileIsReadAgain) {
 // A file rewritten in place right after it was read can carry the same times
 // as before (the clock has not ticked yet): such a file is always read again.
 TEST_F(ProfileFileTest, AFileRewrittenWithinOneClockTickIsReadAgain) {
-  WriteWholeFile(IniPath, "[S]\nk=00\n");
+  WriteWholeFile(m_IniPath, "[S]\nk=00\n");
   for (int i = 1; i < 200; ++i) {
     char text[16];
     std::snprintf(text, sizeof text, "[S]\nk=%02d\n", i % 100);
-    OverwriteInPlace(IniPath, text);
+    OverwriteInPlace(m_IniPath, text);
     ASSERT_EQ(ReadKey("S", "k"), std::string(text + 6, 2)) << "round " << i;
   }
 }
@@ -557,16 +559,16 @@ class UnprivilegedProfileTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/zorvane-profile-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    Root = pattern;
-    chmod(Root.c_str(), 0755);
-    ConfigDir = Root + "/config";
-    IniPath = ConfigDir + "/zorvane.ini";
-    setenv("XDG_CONFIG_HOME", ConfigDir.c_str(), 1);
+    m_Root = pattern;
+    chmod(m_Root.c_str(), 0755);
+    m_ConfigDir = m_Root + "/config";
+    m_IniPath = m_ConfigDir + "/zorvane.ini";
+    setenv("XDG_CONFIG_HOME", m_ConfigDir.c_str(), 1);
   }
   void TearDown() override {
-    chmod(ConfigDir.c_str(), 0755);
+    chmod(m_ConfigDir.c_str(), 0755);
     std::error_code ignored;
-    std::filesystem::remove_all(Root, ignored);
+    std::filesystem::remove_all(m_Root, ignored);
   }
   // Hands a path to the child's user when the tests run as root.
   void GiveToChild(const std::string& path) {
@@ -574,37 +576,37 @@ class UnprivilegedProfileTest : public ::testing::Test {
       ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
     }
   }
-  std::string Root;
-  std::string ConfigDir;
-  std::string IniPath;
+  std::string m_Root;
+  std::string m_ConfigDir;
+  std::string m_IniPath;
 };
 
 TEST_F(UnprivilegedProfileTest, ReadOnlyDirectoryLeavesTheOldFileWhole) {
   const std::string before = "[ZorvaneSaver]\nRotation=1.000000\n; kept\n";
-  WriteWholeFile(IniPath, before);
-  GiveToChild(IniPath);  // the file itself is writable, its directory is not
-  chmod(ConfigDir.c_str(), 0555);
+  WriteWholeFile(m_IniPath, before);
+  GiveToChild(m_IniPath);  // the file itself is writable, its directory is not
+  chmod(m_ConfigDir.c_str(), 0555);
   int status = RunInChild([] {
     return BecomeUnprivileged() && WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000", Ini) == FALSE &&
            ReadKey("ZorvaneSaver", "Rotation") == "1.000000";
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadWholeFile(IniPath), before);
-  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini");
+  EXPECT_EQ(ReadWholeFile(m_IniPath), before);
+  EXPECT_EQ(ListDirectory(m_ConfigDir), "zorvane.ini");
 }
 
 TEST_F(UnprivilegedProfileTest, ReadOnlyFileIsNotReplaced) {
   const std::string before = "[ZorvaneSaver]\nRotation=1.000000\n";
-  WriteWholeFile(IniPath, before);
-  GiveToChild(ConfigDir);  // the directory is writable, the file is not
-  GiveToChild(IniPath);
-  chmod(IniPath.c_str(), 0444);
+  WriteWholeFile(m_IniPath, before);
+  GiveToChild(m_ConfigDir);  // the directory is writable, the file is not
+  GiveToChild(m_IniPath);
+  chmod(m_IniPath.c_str(), 0444);
   int status = RunInChild([] {
     return BecomeUnprivileged() && WritePrivateProfileStringA("ZorvaneSaver", "Rotation", "2.000000", Ini) == FALSE;
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadWholeFile(IniPath), before);
-  EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini");
+  EXPECT_EQ(ReadWholeFile(m_IniPath), before);
+  EXPECT_EQ(ListDirectory(m_ConfigDir), "zorvane.ini");
 }
 
 }  // namespace

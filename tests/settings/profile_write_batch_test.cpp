@@ -145,7 +145,7 @@ TEST_F(ProfileWriteBatchTest, ABatchLeavesTheBytesOfTheSameWritesDoneOneByOne) {
     const Reference expected = ApplyToWholeText(c.Text);
     for (bool batched : {false, true}) {
       const std::string how = std::string(c.Behaviour) + (batched ? ", in a batch" : ", one by one");
-      StartFile(ConfigDir, c.Text);
+      StartFile(m_ConfigDir, c.Text);
       g_TemporariesMade = 0;
       TestHookProfileTemporaryCreated(CountTemporary);
       if (batched) {
@@ -157,13 +157,13 @@ TEST_F(ProfileWriteBatchTest, ABatchLeavesTheBytesOfTheSameWritesDoneOneByOne) {
         EXPECT_EQ(ReadKey(w.Section, w.Key), expected.ReadsAfterEach[i]) << how << ": the read after write " << i;
       }
       if (batched) {
-        EXPECT_EQ(ReadWholeFile(IniPath), c.Text) << how << ": nothing written before the end";
+        EXPECT_EQ(ReadWholeFile(m_IniPath), c.Text) << how << ": nothing written before the end";
         EXPECT_TRUE(EndProfileWriteBatch(Ini)) << how;
         EXPECT_EQ(g_TemporariesMade, 1) << how << ": the file is written once";
       }
       TestHookProfileTemporaryCreated(nullptr);
-      EXPECT_EQ(ReadWholeFile(IniPath), expected.Text) << how;
-      EXPECT_EQ(ListDirectory(ConfigDir), "zorvane.ini") << how;
+      EXPECT_EQ(ReadWholeFile(m_IniPath), expected.Text) << how;
+      EXPECT_EQ(ListDirectory(m_ConfigDir), "zorvane.ini") << how;
       for (std::size_t i = 0; i < std::size(Writes); ++i) {
         EXPECT_EQ(ReadKey(Writes[i].Section, Writes[i].Key), expected.ReadsAtTheEnd[i]) << how << ": after the end";
       }
@@ -173,9 +173,9 @@ TEST_F(ProfileWriteBatchTest, ABatchLeavesTheBytesOfTheSameWritesDoneOneByOne) {
 
 TEST_F(ProfileWriteBatchTest, ABatchThatChangesNothingWritesNothing) {
   const std::string text = "[ZorvaneSaver]\nRotation=1.000000\nNumParticles=50\n[Other]\nx=1\n";
-  WriteWholeFile(IniPath, text);
+  WriteWholeFile(m_IniPath, text);
   struct stat before;
-  ASSERT_EQ(stat(IniPath.c_str(), &before), 0);
+  ASSERT_EQ(stat(m_IniPath.c_str(), &before), 0);
   g_TemporariesMade = 0;
   TestHookProfileTemporaryCreated(CountTemporary);
   ASSERT_TRUE(BeginProfileWriteBatch(Ini));
@@ -188,9 +188,9 @@ TEST_F(ProfileWriteBatchTest, ABatchThatChangesNothingWritesNothing) {
   TestHookProfileTemporaryCreated(nullptr);
   EXPECT_EQ(g_TemporariesMade, 0);
   struct stat after;
-  ASSERT_EQ(stat(IniPath.c_str(), &after), 0);
+  ASSERT_EQ(stat(m_IniPath.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the file was not replaced";
-  EXPECT_EQ(ReadWholeFile(IniPath), text);
+  EXPECT_EQ(ReadWholeFile(m_IniPath), text);
 }
 
 TEST_F(ProfileWriteBatchTest, BatchesNestAndOnlyAnOpenBatchEnds) {
@@ -201,21 +201,21 @@ TEST_F(ProfileWriteBatchTest, BatchesNestAndOnlyAnOpenBatchEnds) {
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", Ini));
   // Another file's writes are not held back.
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "w", "other.ini"));
-  EXPECT_EQ(ReadWholeFile(ConfigDir + "/other.ini"), "[S]\nk=w\n");
+  EXPECT_EQ(ReadWholeFile(m_ConfigDir + "/other.ini"), "[S]\nk=w\n");
   EXPECT_TRUE(EndProfileWriteBatch(Ini));
-  EXPECT_EQ(ReadWholeFile(IniPath), "<missing>") << "the inner end writes nothing";
+  EXPECT_EQ(ReadWholeFile(m_IniPath), "<missing>") << "the inner end writes nothing";
   EXPECT_EQ(ReadKey("S", "k"), "v");
   EXPECT_TRUE(EndProfileWriteBatch(Ini));
-  EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=v\n");
+  EXPECT_EQ(ReadWholeFile(m_IniPath), "[S]\nk=v\n");
   EXPECT_FALSE(EndProfileWriteBatch(Ini));
   EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "x", Ini));
-  EXPECT_EQ(ReadWholeFile(IniPath), "[S]\nk=x\n") << "after the batch, a write is written at once";
+  EXPECT_EQ(ReadWholeFile(m_IniPath), "[S]\nk=x\n") << "after the batch, a write is written at once";
 }
 
 // Another process writes to the file while the batch is open: its keys stay,
 // and where both wrote a key, the batch's end is the later write.
 TEST_F(ProfileWriteBatchTest, KeysAnotherProcessWritesDuringTheBatchAreKept) {
-  WriteWholeFile(IniPath, "[ZorvaneSaver]\nRotation=1\nNumParticles=5\n");
+  WriteWholeFile(m_IniPath, "[ZorvaneSaver]\nRotation=1\nNumParticles=5\n");
   int go[2];
   ASSERT_EQ(pipe(go), 0);
   pid_t other = fork();
@@ -235,9 +235,10 @@ TEST_F(ProfileWriteBatchTest, KeysAnotherProcessWritesDuringTheBatchAreKept) {
   int status = 0;
   waitpid(other, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(ReadWholeFile(IniPath), "[ZorvaneSaver]\nRotation=other's\nNumParticles=7\n[Dialog]\nWidth=300\n");
+  EXPECT_EQ(ReadWholeFile(m_IniPath), "[ZorvaneSaver]\nRotation=other's\nNumParticles=7\n[Dialog]\nWidth=300\n");
   EXPECT_TRUE(EndProfileWriteBatch(Ini));
-  EXPECT_EQ(ReadWholeFile(IniPath), "[ZorvaneSaver]\nRotation=2\nNumParticles=7\nCameraAngle=3\n[Dialog]\nWidth=300\n");
+  EXPECT_EQ(ReadWholeFile(m_IniPath),
+            "[ZorvaneSaver]\nRotation=2\nNumParticles=7\nCameraAngle=3\n[Dialog]\nWidth=300\n");
 }
 
 // A file-size limit (as a full disk or quota): the end reports FALSE and the
@@ -245,8 +246,8 @@ TEST_F(ProfileWriteBatchTest, KeysAnotherProcessWritesDuringTheBatchAreKept) {
 TEST_F(ProfileWriteBatchTest, ABatchThatCannotBeWrittenChangesNothing) {
   const std::string before = "[ZorvaneSaver]\nRotation=1.000000\n; kept\n";
   for (bool existing : {false, true}) {
-    std::filesystem::remove_all(ConfigDir);
-    if (existing) WriteWholeFile(IniPath, before);
+    std::filesystem::remove_all(m_ConfigDir);
+    if (existing) WriteWholeFile(m_IniPath, before);
     int status = RunInChild([] {
       struct rlimit limit = {16, 16};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || !BeginProfileWriteBatch(Ini)) return false;
@@ -255,8 +256,8 @@ TEST_F(ProfileWriteBatchTest, ABatchThatCannotBeWrittenChangesNothing) {
       return EndProfileWriteBatch(Ini) == FALSE;
     });
     EXPECT_EQ(status, 0) << "existing file " << existing << ": the end reports FALSE (100: the process was killed)";
-    EXPECT_EQ(ReadWholeFile(IniPath), existing ? before : "<missing>");
-    EXPECT_EQ(ListDirectory(ConfigDir), existing ? "zorvane.ini" : "");
+    EXPECT_EQ(ReadWholeFile(m_IniPath), existing ? before : "<missing>");
+    EXPECT_EQ(ListDirectory(m_ConfigDir), existing ? "zorvane.ini" : "");
   }
 }
 

@@ -114,7 +114,7 @@ TEST_F(SettingsConcurrencyTest, TwoProcessesStoringTogetherNeverTearTheFileNorLo
   int firstStatus = -1;
   int secondStatus = -1;
   while (running > 0) {
-    std::string text = ReadWholeFile(IniPath);
+    std::string text = ReadWholeFile(m_IniPath);
     if (text != "<missing>") {
       std::map<std::string, std::string> values;
       std::string error;
@@ -137,10 +137,10 @@ TEST_F(SettingsConcurrencyTest, TwoProcessesStoringTogetherNeverTearTheFileNorLo
   // the other process writing a file it had read before.
   std::map<std::string, std::string> final;
   std::string error;
-  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(IniPath), final, error)) << error;
+  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(m_IniPath), final, error)) << error;
   ASSERT_EQ(final.size(), 20u);
-  auto lastOfFirst = LastStoredValues(1, ScratchDir + "/expected1");
-  auto lastOfSecond = LastStoredValues(2, ScratchDir + "/expected2");
+  auto lastOfFirst = LastStoredValues(1, m_ScratchDir + "/expected1");
+  auto lastOfSecond = LastStoredValues(2, m_ScratchDir + "/expected2");
   for (const SettingsKey& key : SettingsKeys) {
     const std::string& value = final[key.Name];
     EXPECT_TRUE(value == lastOfFirst[key.Name] || value == lastOfSecond[key.Name])
@@ -161,12 +161,12 @@ std::string ReadPipe(int fd) {
 // without the lock after about a second, writes a whole file with every
 // value, and says so in one line on standard error.
 TEST_F(SettingsConcurrencyTest, AStoppedHolderOfTheLockDelaysAStoreByAboutASecond) {
-  WriteWholeFile(IniPath, "[ZorvaneSaver]\nNumParticles=5\n");
+  WriteWholeFile(m_IniPath, "[ZorvaneSaver]\nNumParticles=5\n");
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   pid_t holder = fork();
   if (holder == 0) {
-    int directory = open(ConfigDir.c_str(), O_RDONLY | O_DIRECTORY);
+    int directory = open(m_ConfigDir.c_str(), O_RDONLY | O_DIRECTORY);
     char byte = directory >= 0 && flock(directory, LOCK_EX) == 0 ? 'y' : 'n';
     (void)!write(ready[1], &byte, 1);
     raise(SIGSTOP);
@@ -208,17 +208,17 @@ TEST_F(SettingsConcurrencyTest, AStoppedHolderOfTheLockDelaysAStoreByAboutASecon
   EXPECT_GE(seconds, 0.9) << "the store waited for the lock first";
   EXPECT_LT(seconds, 4.0) << "the store ended about a second after it began";
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-  EXPECT_NE(said.find(ConfigDir), std::string::npos) << said;
+  EXPECT_NE(said.find(m_ConfigDir), std::string::npos) << said;
 
   std::map<std::string, std::string> values;
   std::string error;
-  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(IniPath), values, error)) << error;
+  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(m_IniPath), values, error)) << error;
   // The same record stored where no lock is held.
   FillRecord(1, 0);
-  setenv("XDG_CONFIG_HOME", (ScratchDir + "/expected0").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (m_ScratchDir + "/expected0").c_str(), 1);
   StoreSettingsToFile();
   std::map<std::string, std::string> firstRound;
-  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(ScratchDir + "/expected0/zorvane.ini"), firstRound, error)) << error;
+  ASSERT_TRUE(ParseWholeFile(ReadWholeFile(m_ScratchDir + "/expected0/zorvane.ini"), firstRound, error)) << error;
   EXPECT_EQ(values, firstRound) << "every value of the record is in the file";
 }
 

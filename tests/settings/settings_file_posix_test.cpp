@@ -33,7 +33,7 @@ TEST_F(SettingsFileTest, StoreKeepsOtherSectionsUnknownKeysCommentsAndLineEnding
       "\r\n"
       "[Last]\r\n"
       "x=1";
-  WriteWholeFile(IniPath, head + tail);
+  WriteWholeFile(m_IniPath, head + tail);
   ClearRecord();
   LoadSettingsFromFile();
   EXPECT_EQ(SaverSettings.NumParticles, 50);
@@ -47,7 +47,7 @@ TEST_F(SettingsFileTest, StoreKeepsOtherSectionsUnknownKeysCommentsAndLineEnding
     if (line.rfind("NumParticles=", 0) != 0) ours += line + "\r\n";
   }
   const std::string expected = head + ours + tail;
-  EXPECT_EQ(ReadWholeFile(IniPath), expected);
+  EXPECT_EQ(ReadWholeFile(m_IniPath), expected);
   EXPECT_EQ(StoredValue("Rotation"), "0.000000");
   EXPECT_EQ(StoredValue("TextureFileName"), "default.bmp");
 }
@@ -93,13 +93,13 @@ TEST_F(SettingsFileTest, AStoreReplacesTheFileOnceOrNotAtAll) {
   LoadSettingsFromFile();
   for (const StoreCase& c : cases) {
     c.Change();
-    const std::string before = ReadWholeFile(IniPath);
+    const std::string before = ReadWholeFile(m_IniPath);
     g_TemporariesMade = 0;
     TestHookProfileTemporaryCreated(CountTemporary);
     StoreSettingsToFile();
     TestHookProfileTemporaryCreated(nullptr);
     EXPECT_EQ(g_TemporariesMade, c.Temporaries) << c.Behaviour;
-    EXPECT_EQ(ReadWholeFile(IniPath) != before, c.Temporaries == 1) << c.Behaviour;
+    EXPECT_EQ(ReadWholeFile(m_IniPath) != before, c.Temporaries == 1) << c.Behaviour;
     EXPECT_EQ(StoredValue("Rotation"), FormatFloatForTest(SaverSettings.Rotation)) << c.Behaviour;
   }
 }
@@ -114,17 +114,17 @@ bool MakeCommaLocale(const std::string& directory) {
 }
 
 TEST_F(SettingsFileTest, UsersCommaLocaleChangesNeitherWhatIsWrittenNorWhatIsRead) {
-  if (!MakeCommaLocale(ScratchDir)) GTEST_SKIP() << "no German locale can be made here (localedef, locales)";
+  if (!MakeCommaLocale(m_ScratchDir)) GTEST_SKIP() << "no German locale can be made here (localedef, locales)";
   char probe[32];
   std::snprintf(probe, sizeof probe, "%f", 0.5);
   bool commaLocale = std::string(probe) == "0,500000";
-  WriteWholeFile(IniPath, "[ZorvaneSaver]\nRotation=12.75\nMinParticleSize=0.5\nDeltaAngle=90\n");
+  WriteWholeFile(m_IniPath, "[ZorvaneSaver]\nRotation=12.75\nMinParticleSize=0.5\nDeltaAngle=90\n");
   ClearRecord();
   LoadSettingsFromFile();
   float rotation = SaverSettings.Rotation;
   float size = SaverSettings.MinParticleSize;
   StoreSettingsToFile();
-  std::string written = ReadWholeFile(IniPath);
+  std::string written = ReadWholeFile(m_IniPath);
   std::setlocale(LC_ALL, "C");
   ASSERT_TRUE(commaLocale) << "the locale made must write a comma: " << probe;
   EXPECT_EQ(rotation, 12.75f);

@@ -45,14 +45,14 @@ TEST_F(SettingsFileTest, FirstRunLoadsTheDefaultsAndStoresTheTwentyKeysInOrder) 
   EXPECT_EQ(SaverSettings.CameraAngleAnimationSpeed, 1);
   EXPECT_STREQ(SaverSettings.TextureFileName, "default.bmp");
   EXPECT_STREQ(SaverSettings.AlphaTextureFileName, "defaulta.bmp");
-  EXPECT_EQ(ReadWholeFile(IniPath), "<missing>") << "a load creates no file";
+  EXPECT_EQ(ReadWholeFile(m_IniPath), "<missing>") << "a load creates no file";
 
   StoreSettingsToFile();
-  EXPECT_EQ(ReadWholeFile(IniPath), DefaultsText());
+  EXPECT_EQ(ReadWholeFile(m_IniPath), DefaultsText());
   // Storing again changes nothing, and loading the stored file gives the same record.
   std::string record = DescribeRecord();
   StoreSettingsToFile();
-  EXPECT_EQ(ReadWholeFile(IniPath), DefaultsText());
+  EXPECT_EQ(ReadWholeFile(m_IniPath), DefaultsText());
   ClearRecord();
   LoadSettingsFromFile();
   EXPECT_EQ(DescribeRecord(), record);
@@ -120,8 +120,8 @@ const RoundTripCase RoundTripCases[] = {
 
 TEST_F(SettingsFileTest, EveryValueTextLoadsAndStoresBackAsFormattedInput) {
   for (const RoundTripCase& c : RoundTripCases) {
-    std::remove(IniPath.c_str());
-    WriteWholeFile(IniPath, "[ZorvaneSaver]\n" + std::string(c.Key) + "=" + c.FileText + "\n");
+    std::remove(m_IniPath.c_str());
+    WriteWholeFile(m_IniPath, "[ZorvaneSaver]\n" + std::string(c.Key) + "=" + c.FileText + "\n");
     ClearRecord();
     LoadSettingsFromFile();
     StoreSettingsToFile();
@@ -133,7 +133,7 @@ TEST_F(SettingsFileTest, EveryValueTextLoadsAndStoresBackAsFormattedInput) {
 // reads as the same text in the file does.
 TEST_F(SettingsFileTest, AValueTextAppliedOnItsOwnReadsAsInTheFile) {
   for (const RoundTripCase& c : RoundTripCases) {
-    std::remove(IniPath.c_str());
+    std::remove(m_IniPath.c_str());
     ClearRecord();
     EXPECT_TRUE(ApplySettingText(c.Key, c.FileText.c_str())) << c.Key;
     StoreSettingsToFile();
@@ -150,7 +150,7 @@ TEST_F(SettingsFileTest, AValueTextAppliedOnItsOwnReadsAsInTheFile) {
 }
 
 TEST_F(SettingsFileTest, DeltaAngleIsConvertedInSinglePrecisionAndTheRecordKeepsIt) {
-  WriteWholeFile(IniPath, "[ZorvaneSaver]\nDeltaAngle=90\nCameraAngle=90\nAnimateRotation=5\n");
+  WriteWholeFile(m_IniPath, "[ZorvaneSaver]\nDeltaAngle=90\nCameraAngle=90\nAnimateRotation=5\n");
   ClearRecord();
   LoadSettingsFromFile();
   EXPECT_EQ(SaverSettings.DeltaAngle, 90.0f * DegreesToRadians);
@@ -169,7 +169,7 @@ TEST_F(SettingsFileTest, DeltaAngleIsConvertedInSinglePrecisionAndTheRecordKeeps
 TEST_F(SettingsFileTest, TextThatDoesNotScanKeepsEveryNumberAndFlagAsItWas) {
   std::string file = "[ZorvaneSaver]\n";
   for (const SettingsKey& key : SettingsKeys) file += std::string(key.Name) + "=not a number\n";
-  WriteWholeFile(IniPath, file);
+  WriteWholeFile(m_IniPath, file);
   ClearRecord();
   LoadSettingsFromFile();
   // Values that no default has, flags both ways, a DeltaAngle in radians.
@@ -191,7 +191,7 @@ TEST_F(SettingsFileTest, TextThatDoesNotScanKeepsEveryNumberAndFlagAsItWas) {
 }
 
 TEST_F(SettingsFileTest, AnglesHeldByASpeedOfZeroAreStoredAsTheRunFoundThem) {
-  WriteWholeFile(IniPath,
+  WriteWholeFile(m_IniPath,
                  "[ZorvaneSaver]\nRotationAnimationSpeed=0\nAnimateDeltaAngle=1\nDeltaAngleAnimationSpeed=0\n"
                  "NumParticles=10\n");
   ClearRecord();

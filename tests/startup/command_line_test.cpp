@@ -8,8 +8,8 @@
 namespace {
 
 struct TailCase {
-  const char* commandLine;
-  const char* tail;
+  const char* CommandLine;
+  const char* Tail;
 };
 
 TEST(CommandTail, SkipsTheProgramNameAndTheBlanksAfterIt) {
@@ -27,7 +27,7 @@ TEST(CommandTail, SkipsTheProgramNameAndTheBlanksAfterIt) {
       {"zorvane \x01/s", "/s"},  // control characters count as blanks
   };
   for (const TailCase& c : cases) {
-    EXPECT_EQ(std::string(FindCommandTailIn(c.commandLine)), c.tail) << "command line: " << c.commandLine;
+    EXPECT_EQ(std::string(FindCommandTailIn(c.CommandLine)), c.Tail) << "command line: " << c.CommandLine;
   }
 }
 
@@ -38,8 +38,8 @@ TEST(CommandTail, PointsIntoTheGivenLine) {
 
 TEST(WindowHandle, ReadsLeadingDecimalDigitsAsUnsigned32Bits) {
   struct Case {
-    const char* text;
-    std::uint32_t id;
+    const char* Text;
+    std::uint32_t Id;
   } const cases[] = {
       {"0", 0},
       {"123", 123},
@@ -54,7 +54,7 @@ TEST(WindowHandle, ReadsLeadingDecimalDigitsAsUnsigned32Bits) {
       {"4294967301", 5},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IdFromHwnd(ParseWindowHandle(c.text)), c.id) << c.text;
+    EXPECT_EQ(IdFromHwnd(ParseWindowHandle(c.Text)), c.Id) << c.Text;
   }
   // Twenty nines: the same residue as the exact number modulo 2^32.
   unsigned long long exact = 0;

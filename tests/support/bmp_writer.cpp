@@ -1,3 +1,5 @@
+// BMP files made for the tests and the tests' scratch folders
+// (bmp_writer.h).
 #include "tests/support/bmp_writer.h"
 
 #include <cstdio>

@@ -30,7 +30,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGiveUpMs = 300000;
+constexpr double GiveUpMs = 300000;
 
 double NowMs() {
   timespec now{};
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   double since = fromInput ? -1 : start;
   double gone = -1, free = -1, ended = -1;
   bool aliveWhenFree = false;
-  while ((gone < 0 || free < 0 || ended < 0) && NowMs() - start < kGiveUpMs) {
+  while ((gone < 0 || free < 0 || ended < 0) && NowMs() - start < GiveUpMs) {
     if (ended >= 0) XSync(display, False);  // what the server did before the end
     while (XPending(display) > 0) {
       XEvent event;

@@ -1,3 +1,5 @@
+// The settings record put back to its defaults for the tests
+// (default_settings.h).
 #include "tests/support/default_settings.h"
 
 #include <cstdlib>

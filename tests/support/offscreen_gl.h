@@ -12,13 +12,13 @@ class OffscreenGl {
   OffscreenGl& operator=(const OffscreenGl&) = delete;
 
   // True when the context exists and is current.
-  bool Ready() const { return m_bReady; }
+  bool Ready() const { return m_Ready; }
   // Red, green, blue and alpha of the pixel at x, y (y from the bottom).
-  const unsigned char* Pixel(int x, int y) const { return &m_pixels[4 * (y * m_nWidth + x)]; }
+  const unsigned char* Pixel(int x, int y) const { return &m_Pixels[4 * (y * m_Width + x)]; }
 
  private:
-  void* m_pContext = nullptr;
-  std::vector<unsigned char> m_pixels;
-  int m_nWidth;
-  bool m_bReady = false;
+  void* m_Context = nullptr;
+  std::vector<unsigned char> m_Pixels;
+  int m_Width;
+  bool m_Ready = false;
 };

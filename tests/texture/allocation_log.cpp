@@ -1,3 +1,5 @@
+// The replaced operators new and delete and the log they keep
+// (allocation_log.h).
 #include "tests/texture/allocation_log.h"
 
 #include <cstdlib>
@@ -5,18 +7,22 @@
 
 namespace {
 
-bool logging = false;
-const void* watchedBlock = nullptr;
-AllocationLog current;
+// constinit: operator new runs before any dynamic initialisation.
+struct LogState {
+  bool Logging = false;
+  const void* Watched = nullptr;
+  AllocationLog Current;
+};
+constinit LogState g_Log;
 
 // Allocates with malloc and notes the request while logging.
 void* Allocate(std::size_t size) {
   void* block = std::malloc(size ? size : 1);
-  if (logging) {
-    if (size > current.LargestRequest) current.LargestRequest = size;
+  if (g_Log.Logging) {
+    if (size > g_Log.Current.LargestRequest) g_Log.Current.LargestRequest = size;
     if (block) {
-      ++current.Allocations;
-      if (watchedBlock && !current.WatchedReleased) ++current.AllocationsWhileWatched;
+      ++g_Log.Current.Allocations;
+      if (g_Log.Watched && !g_Log.Current.WatchedReleased) ++g_Log.Current.AllocationsWhileWatched;
     }
   }
   return block;
@@ -25,9 +31,9 @@ void* Allocate(std::size_t size) {
 // Releases with free and notes the release while logging.
 void Release(void* block) {
   if (!block) return;
-  if (logging) {
-    ++current.Releases;
-    if (block == watchedBlock) current.WatchedReleased = true;
+  if (g_Log.Logging) {
+    ++g_Log.Current.Releases;
+    if (block == g_Log.Watched) g_Log.Current.WatchedReleased = true;
   }
   std::free(block);
 }
@@ -35,15 +41,15 @@ void Release(void* block) {
 }  // namespace
 
 void StartAllocationLog(const void* watched) {
-  current = AllocationLog{};
-  watchedBlock = watched;
-  logging = true;
+  g_Log.Current = AllocationLog{};
+  g_Log.Watched = watched;
+  g_Log.Logging = true;
 }
 
 AllocationLog StopAllocationLog() {
-  logging = false;
-  watchedBlock = nullptr;
-  return current;
+  g_Log.Logging = false;
+  g_Log.Watched = nullptr;
+  return g_Log.Current;
 }
 
 void* operator new(std::size_t size) {

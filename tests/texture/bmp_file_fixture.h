@@ -33,8 +33,8 @@ constexpr std::size_t WidthField = 18, HeightField = 22;
 
 class BmpFile : public ::testing::Test {
  protected:
-  std::string m_strDir = MakeTestDirectory();
-  std::string Path(const char* name) const { return m_strDir + "/" + name; }
+  std::string m_Dir = MakeTestDirectory();
+  std::string Path(const char* name) const { return m_Dir + "/" + name; }
 
   // A 4 x 4 picture at the start of a file that `extend` makes large (all
   // but its start a hole), then the same with a header claiming `lyingHeight`

@@ -114,10 +114,10 @@ void ExpectSpot() {
 
 class ParticleImageTest : public ::testing::Test {
  protected:
-  std::string m_strDir = MakeTestDirectory();
+  std::string m_Dir = MakeTestDirectory();
 
   // Returns the path of a file in this test's directory.
-  std::string Path(const std::string& name) const { return m_strDir + "/" + name; }
+  std::string Path(const std::string& name) const { return m_Dir + "/" + name; }
 
   // Writes a file in this test's directory and returns its path.
   std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
@@ -131,19 +131,19 @@ class ParticleImageTest : public ::testing::Test {
     StartAllocationLog();
     bool loaded = LoadParticleImage();
     AllocationLog log = StopAllocationLog();
-    m_lastLog = log;
-    EXPECT_EQ(log.Allocations - log.Releases, m_bHadImage ? 0 : 1) << "blocks left allocated";
-    m_bHadImage = true;
+    m_LastLog = log;
+    EXPECT_EQ(log.Allocations - log.Releases, m_HadImage ? 0 : 1) << "blocks left allocated";
+    m_HadImage = true;
     return loaded;
   }
 
-  AllocationLog m_lastLog;
-  bool m_bHadImage = ParticleImage.Pixels != nullptr;
+  AllocationLog m_LastLog;
+  bool m_HadImage = ParticleImage.Pixels != nullptr;
 };
 
 TEST_F(ParticleImageTest, BeforeTheFirstLoadThereIsNoPicture) {
   // Only while no earlier test of this program has loaded a picture.
-  if (!m_bHadImage) {
+  if (!m_HadImage) {
     EXPECT_EQ(ParticleImage.Width, 0);
     EXPECT_EQ(ParticleImage.Height, 0);
   }
@@ -303,7 +303,7 @@ TEST_F(ParticleImageTest, HostileFilesGiveTheSpotWithoutHangingOrHugeAllocations
     }
     ASSERT_TRUE(finished) << "loading blocked";
     EXPECT_FALSE(loading.get());
-    EXPECT_LE(m_lastLog.LargestRequest, 64u * 1024);
+    EXPECT_LE(m_LastLog.LargestRequest, 64u * 1024);
     ExpectSpot();
   }
 }
@@ -364,7 +364,7 @@ TEST_F(ParticleImageTest, ARelativeNameIsFoundFromTheCurrentDirectory) {
   Write("a.bmp", AlphaFile(2, 2));
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(m_strDir.c_str()), 0);
+  ASSERT_EQ(chdir(m_Dir.c_str()), 0);
   UsePaths("c.bmp", "a.bmp");
   bool loaded = LoadCounted();
   ASSERT_EQ(chdir(previous), 0);

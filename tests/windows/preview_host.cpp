@@ -5,25 +5,25 @@
 // in it, it appends the line "child W H parent W H" (the two client sizes)
 // and, a second later, destroys its window and ends with exit code 0, so the
 // test sees whether the preview ends with its parent. A failed step exits
-// with a code of its own (kFailed...).
+// with a code of its own (Failed...).
 #include <windows.h>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kFailedCommandLine = 100;
-constexpr int kFailedWindow = 101;
-constexpr int kFailedFile = 102;
-constexpr int kWidth = 240;
-constexpr int kHeight = 180;
-constexpr UINT_PTR kLookTimer = 1;
-constexpr UINT_PTR kEndTimer = 2;
+constexpr int FailedCommandLine = 100;
+constexpr int FailedWindow = 101;
+constexpr int FailedFile = 102;
+constexpr int Width = 240;
+constexpr int Height = 180;
+constexpr UINT_PTR LookTimer = 1;
+constexpr UINT_PTR EndTimer = 2;
 
-const char* g_reportFile = nullptr;
+const char* g_ReportFile = nullptr;
 
 bool AppendLine(const char* line) {
-  FILE* file = std::fopen(g_reportFile, "a");
+  FILE* file = std::fopen(g_ReportFile, "a");
   if (file == nullptr) return false;
   const bool written = std::fputs(line, file) >= 0;
   return std::fclose(file) == 0 && written;
@@ -33,7 +33,7 @@ bool AppendLine(const char* line) {
 void LookForPreview(HWND window) {
   HWND child = FindWindowExA(window, nullptr, "WindowsScreenSaverClass", nullptr);
   if (child == nullptr) return;
-  KillTimer(window, kLookTimer);
+  KillTimer(window, LookTimer);
   RECT inner{};
   RECT outer{};
   GetClientRect(child, &inner);
@@ -41,15 +41,15 @@ void LookForPreview(HWND window) {
   char line[96];
   std::snprintf(line, sizeof line, "child %ld %ld parent %ld %ld\n", inner.right, inner.bottom, outer.right,
                 outer.bottom);
-  if (!AppendLine(line)) PostQuitMessage(kFailedFile);
-  SetTimer(window, kEndTimer, 1000, nullptr);
+  if (!AppendLine(line)) PostQuitMessage(FailedFile);
+  SetTimer(window, EndTimer, 1000, nullptr);
 }
 
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_TIMER:
-      if (wParam == kLookTimer) LookForPreview(window);
-      if (wParam == kEndTimer) DestroyWindow(window);
+      if (wParam == LookTimer) LookForPreview(window);
+      if (wParam == EndTimer) DestroyWindow(window);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -62,22 +62,22 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  if (commandLine == nullptr || *commandLine == '\0') return kFailedCommandLine;
-  g_reportFile = commandLine;
+  if (commandLine == nullptr || *commandLine == '\0') return FailedCommandLine;
+  g_ReportFile = commandLine;
   WNDCLASSA windowClass{};
   windowClass.lpfnWndProc = HostProc;
   windowClass.hInstance = instance;
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
   windowClass.lpszClassName = "PreviewHost";
-  if (RegisterClassA(&windowClass) == 0) return kFailedWindow;
-  HWND window = CreateWindowExA(0, "PreviewHost", "Preview host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kWidth,
-                                kHeight, nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) return kFailedWindow;
+  if (RegisterClassA(&windowClass) == 0) return FailedWindow;
+  HWND window = CreateWindowExA(0, "PreviewHost", "Preview host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, Width,
+                                Height, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return FailedWindow;
   char handle[32];
   std::snprintf(handle, sizeof handle, "%lu\n", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(window)));
-  std::remove(g_reportFile);
-  if (!AppendLine(handle)) return kFailedFile;
-  SetTimer(window, kLookTimer, 50, nullptr);
+  std::remove(g_ReportFile);
+  if (!AppendLine(handle)) return FailedFile;
+  SetTimer(window, LookTimer, 50, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

@@ -5,7 +5,7 @@
 //              colour on every paint; GL_RENDERER goes to FILE once the
 //              context is current, and a key press ends the program with
 //              the key's virtual-key code as its exit code.
-// A failed step exits with a code of its own (kFailed...), so a test names
+// A failed step exits with a code of its own (Failed...), so a test names
 // the step that broke.
 #include <windows.h>
 
@@ -17,23 +17,23 @@
 
 namespace {
 
-constexpr int kFailedCommandLine = 100;
-constexpr int kFailedWindow = 101;
-constexpr int kFailedPixelFormat = 102;
-constexpr int kFailedContext = 103;
-constexpr int kFailedRendererFile = 104;
+constexpr int FailedCommandLine = 100;
+constexpr int FailedWindow = 101;
+constexpr int FailedPixelFormat = 102;
+constexpr int FailedContext = 103;
+constexpr int FailedRendererFile = 104;
 
 // The clear colour, 64 191 128 in 8-bit channels (the test looks for it).
-constexpr GLfloat kRed = 64.0F / 255.0F;
-constexpr GLfloat kGreen = 191.0F / 255.0F;
-constexpr GLfloat kBlue = 128.0F / 255.0F;
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr GLfloat Red = 64.0F / 255.0F;
+constexpr GLfloat Green = 191.0F / 255.0F;
+constexpr GLfloat Blue = 128.0F / 255.0F;
+constexpr int Width = 320;
+constexpr int Height = 240;
 
 void Paint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  glClearColor(kRed, kGreen, kBlue, 1.0F);
+  glClearColor(Red, Green, Blue, 1.0F);
   glClear(GL_COLOR_BUFFER_BIT);
   SwapBuffers(dc);
   EndPaint(window, &paint);
@@ -67,10 +67,10 @@ int RunWglWindow(HINSTANCE instance, const char* rendererPath) {
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   windowClass.lpszClassName = "ZorvaneWglProbe";
-  if (RegisterClassA(&windowClass) == 0) return kFailedWindow;
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Zorvane WGL probe", WS_POPUP, 0, 0, kWidth, kHeight,
+  if (RegisterClassA(&windowClass) == 0) return FailedWindow;
+  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "Zorvane WGL probe", WS_POPUP, 0, 0, Width, Height,
                                 nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) return kFailedWindow;
+  if (window == nullptr) return FailedWindow;
 
   HDC dc = GetDC(window);
   PIXELFORMATDESCRIPTOR wanted = {};
@@ -81,10 +81,10 @@ int RunWglWindow(HINSTANCE instance, const char* rendererPath) {
   wanted.cColorBits = 24;
   wanted.iLayerType = PFD_MAIN_PLANE;
   const int format = ChoosePixelFormat(dc, &wanted);
-  if (format == 0 || !SetPixelFormat(dc, format, &wanted)) return kFailedPixelFormat;
+  if (format == 0 || !SetPixelFormat(dc, format, &wanted)) return FailedPixelFormat;
   HGLRC context = wglCreateContext(dc);
-  if (context == nullptr || !wglMakeCurrent(dc, context)) return kFailedContext;
-  if (!WriteRenderer(rendererPath)) return kFailedRendererFile;
+  if (context == nullptr || !wglMakeCurrent(dc, context)) return FailedContext;
+  if (!WriteRenderer(rendererPath)) return FailedRendererFile;
 
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
@@ -115,5 +115,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine
   if (std::strncmp(commandLine, "wgl ", 4) == 0 && commandLine[4] != '\0') {
     return RunWglWindow(instance, commandLine + 4);
   }
-  return kFailedCommandLine;
+  return FailedCommandLine;
 }

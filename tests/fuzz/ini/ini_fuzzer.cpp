@@ -29,14 +29,18 @@
 
 namespace {
 
-std::string ConfigDir;
-std::string IniPath;
+// The scratch settings folder of the run and its zorvane.ini.
+struct ScratchFiles {
+  std::string ConfigDir;
+  std::string IniPath;
+};
+ScratchFiles g_Scratch;
 
 // Removes the file and its directory after each input, so that nothing is
 // left behind however the run ends (libFuzzer ends without exit handlers).
 void RemoveScratch() {
-  unlink(IniPath.c_str());
-  rmdir(ConfigDir.c_str());
+  unlink(g_Scratch.IniPath.c_str());
+  rmdir(g_Scratch.ConfigDir.c_str());
 }
 
 // Stops the run with a message: a property of the profile functions failed.
@@ -46,7 +50,7 @@ void RemoveScratch() {
 }
 
 std::string ReadFile() {
-  std::ifstream in(IniPath, std::ios::binary);
+  std::ifstream in(g_Scratch.IniPath, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -86,9 +90,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   std::string pattern = std::string(base) + "/zorvane-ini-fuzz-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) Fail("no scratch directory");
-  ConfigDir = pattern;
-  IniPath = ConfigDir + "/zorvane.ini";
-  setenv("XDG_CONFIG_HOME", ConfigDir.c_str(), 1);
+  g_Scratch.ConfigDir = pattern;
+  g_Scratch.IniPath = g_Scratch.ConfigDir + "/zorvane.ini";
+  setenv("XDG_CONFIG_HOME", g_Scratch.ConfigDir.c_str(), 1);
   RemoveScratch();
   // NOTE: the program's static saver window object stores the settings when
   // the process ends; with no configuration directory that store finds no
@@ -108,9 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string key = NextPart(rest, "Rotation", present).c_str();
   std::string value = NextPart(rest, "1.5", present).c_str();
   const std::string before = present ? rest : std::string();
-  mkdir(ConfigDir.c_str(), 0700);
+  mkdir(g_Scratch.ConfigDir.c_str(), 0700);
   {
-    std::ofstream out(IniPath, std::ios::binary | std::ios::trunc);
+    std::ofstream out(g_Scratch.IniPath, std::ios::binary | std::ios::trunc);
     out.write(before.data(), static_cast<std::streamsize>(before.size()));
   }
 
@@ -186,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 {section, key, reversed},
                                 {"Other", key, value},
                                 {section, key, value}};
-    std::ofstream(IniPath, std::ios::binary | std::ios::trunc)
+    std::ofstream(g_Scratch.IniPath, std::ios::binary | std::ios::trunc)
         .write(before.data(), static_cast<std::streamsize>(before.size()));
     std::string wholeText = before;
     BeginProfileWriteBatch("zorvane.ini");

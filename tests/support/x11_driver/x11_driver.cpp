@@ -1,3 +1,5 @@
+// The tests' message pump, recording window class and raw X client
+// (x11_driver.h).
 #include "tests/support/x11_driver/x11_driver.h"
 
 #include <X11/Xlib.h>
@@ -22,13 +24,13 @@ RecorderState& Recorder() {
   return state;
 }
 
-constexpr std::uintptr_t kPumpTimerPeriodMs = 5;
+constexpr std::uintptr_t PumpTimerPeriodMs = 5;
 
 }  // namespace
 
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs, bool* quitSeen) {
   // A thread timer wakes GetMessageA so that the deadline is seen.
-  std::uintptr_t timer = SetTimer(nullptr, 0, kPumpTimerPeriodMs, nullptr);
+  std::uintptr_t timer = SetTimer(nullptr, 0, PumpTimerPeriodMs, nullptr);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool held = condition();
   while (!held && std::chrono::steady_clock::now() < deadline) {
@@ -94,50 +96,49 @@ std::string RegisterRecordingClass(const std::string& name) {
   return name;
 }
 
-RawXClient::RawXClient() : m_pDisplay(XOpenDisplay(nullptr)) {}
+RawXClient::RawXClient() : m_Display(XOpenDisplay(nullptr)) {}
 
 RawXClient::~RawXClient() {
-  if (m_pDisplay) XCloseDisplay(m_pDisplay);
+  if (m_Display) XCloseDisplay(m_Display);
 }
 
 Window RawXClient::CreateForeignWindow(int width, int height, const char* title) {
-  int screen = DefaultScreen(m_pDisplay);
-  Window window = XCreateSimpleWindow(m_pDisplay, RootWindow(m_pDisplay, screen), 0, 0, width, height, 0,
-                                      BlackPixel(m_pDisplay, screen), WhitePixel(m_pDisplay, screen));
-  XStoreName(m_pDisplay, window, title);
-  XMapWindow(m_pDisplay, window);
-  XSync(m_pDisplay, False);
+  int screen = DefaultScreen(m_Display);
+  Window window = XCreateSimpleWindow(m_Display, RootWindow(m_Display, screen), 0, 0, width, height, 0,
+                                      BlackPixel(m_Display, screen), WhitePixel(m_Display, screen));
+  XStoreName(m_Display, window, title);
+  XMapWindow(m_Display, window);
+  XSync(m_Display, False);
   return window;
 }
 
 void RawXClient::DestroyForeignWindow(Window window) {
-  XDestroyWindow(m_pDisplay, window);
-  XSync(m_pDisplay, False);
+  XDestroyWindow(m_Display, window);
+  XSync(m_Display, False);
 }
 
 void RawXClient::ExposeWindow(Window window) {
-  XClearArea(m_pDisplay, window, 0, 0, 0, 0, True);
-  XSync(m_pDisplay, False);
+  XClearArea(m_Display, window, 0, 0, 0, 0, True);
+  XSync(m_Display, False);
 }
 
 int RawXClient::TryGrabKeyboard() {
-  int result =
-      XGrabKeyboard(m_pDisplay, DefaultRootWindow(m_pDisplay), True, GrabModeAsync, GrabModeAsync, CurrentTime);
-  XSync(m_pDisplay, False);
+  int result = XGrabKeyboard(m_Display, DefaultRootWindow(m_Display), True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XSync(m_Display, False);
   return result;
 }
 
 void RawXClient::UngrabKeyboard() {
-  XUngrabKeyboard(m_pDisplay, CurrentTime);
-  XSync(m_pDisplay, False);
+  XUngrabKeyboard(m_Display, CurrentTime);
+  XSync(m_Display, False);
 }
 
 unsigned RawXClient::RootPixel(int x, int y) {
-  XImage* image = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(m_Display, DefaultRootWindow(m_Display), x, y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return 0xFFFFFFFFu;
   unsigned long pixel = XGetPixel(image, 0, 0);
   XDestroyImage(image);
-  Visual* visual = DefaultVisual(m_pDisplay, DefaultScreen(m_pDisplay));
+  Visual* visual = DefaultVisual(m_Display, DefaultScreen(m_Display));
   auto channel = [pixel](unsigned long mask) {
     int shift = __builtin_ctzl(mask);
     unsigned long largest = mask >> shift;

@@ -67,7 +67,7 @@ class RawXClient {
   RawXClient(const RawXClient&) = delete;
   RawXClient& operator=(const RawXClient&) = delete;
 
-  XDisplay* Connection() const { return m_pDisplay; }
+  XDisplay* Connection() const { return m_Display; }
   // A mapped top-level window of the given size with a title.
   XWindowId CreateForeignWindow(int width, int height, const char* title = "foreign");
   void DestroyForeignWindow(XWindowId window);
@@ -80,7 +80,7 @@ class RawXClient {
   unsigned RootPixel(int x, int y);
 
  private:
-  XDisplay* m_pDisplay;
+  XDisplay* m_Display;
 };
 
 // The pixel at a root position as 0xRRGGBB, read from a screenshot of the
