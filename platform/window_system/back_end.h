@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/win32/win32.h"
+#include "platform/window_system/input_watch.h"
 
 #include <cstdint>
 
@@ -32,14 +33,21 @@ struct BackEnd {
   // use; null without a display.
   DeviceContext* (*ScreenDc)();
 
-  // The watch over long frames.
+  // The watch over long frames: the core judges (long_frame_judge.cpp), the
+  // back end reads the input on a thread of its own.
 
-  // The window's thread is back in its message loop, so whatever it paints
-  // is done.
-  void (*NoteMessageLoopEntered)();
-  // The window's thread leaves its message loop to dispatch a paint of
-  // `window`, which may take long.
-  void (*NotePaintDispatched)(HWND window);
+  // Starts watching the input that reaches the program's windows, the focus
+  // and structure of `window`, and the termination signals, on a thread of
+  // the back end's with a connection of its own to the display, every signal
+  // blocked; the thread reports to `sink` as input_watch.h says. False when
+  // there is no display or the watch cannot be set up.
+  bool (*StartInputWatch)(HWND window, const InputWatchSink& sink);
+  // Ends the watch's thread, joins it, and releases what the watch holds.
+  void (*StopInputWatch)();
+  // On the watch's thread, inside the sink's Judge: takes the watched window
+  // off the screen through the watch's own connection, which also ends the
+  // program's grabs, and returns once the display has done it.
+  void (*TakeWatchedWindowOffScreen)();
 };
 
 // The back end this run uses: chosen on the first call, the same from then

@@ -12,8 +12,9 @@ const BackEnd& X11BackEnd() {
       .PumpEvents = PumpDisplayEvents,
       .WaitForEventsUntil = WaitForEventsUntil,
       .ScreenDc = ScreenDc,
-      .NoteMessageLoopEntered = NoteMessageLoopEntered,
-      .NotePaintDispatched = NotePaintDispatched,
+      .StartInputWatch = StartInputWatch,
+      .StopInputWatch = StopInputWatch,
+      .TakeWatchedWindowOffScreen = TakeWatchedWindowOffScreen,
   };
   return Table;
 }
