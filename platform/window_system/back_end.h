@@ -27,6 +27,28 @@ struct BackEnd {
 
   // Windows.
 
+  // Windows of other programs (and made-up handles), which have no record:
+  // each reads what the display says now, and fails, changing nothing, for
+  // a handle that names no window (or no longer does).
+
+  // Their client rectangle: left and top 0, their size.
+  bool (*ForeignClientRect)(HWND window, RECT* rect);
+  // Moves a point from a window's client coordinates to the screen's, as the
+  // display places the window; ours too, since our records keep no
+  // position.
+  bool (*TranslateToScreen)(HWND window, POINT* point);
+  // Their parent; null for a top-level window or none.
+  HWND (*ForeignParent)(HWND window);
+  // Whether the display knows the window.
+  bool (*ForeignExists)(HWND window);
+  // Copies their title into the buffer (maxCount > 0, already holding an
+  // empty string), cut to fit; its length, 0 for none.
+  int (*ForeignTitle)(HWND window, LPSTR buffer, int maxCount);
+  // A top-level window of any program, ours included, whose class and title
+  // are these (null matches any, case ignored), the topmost first; null for
+  // none.
+  HWND (*FindTopLevelWindow)(LPCSTR className, LPCSTR windowName);
+
   // The screen, its monitors and GL.
 
   // The device context that stands for the whole screen, set up on first

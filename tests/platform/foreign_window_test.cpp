@@ -38,6 +38,10 @@ TEST_F(ForeignWindows, MadeUpHandlesNameNoWindow) {
     EXPECT_EQ(GetParent(window), nullptr) << std::hex << id;
     char title[16] = "unchanged";
     EXPECT_EQ(GetWindowTextA(window, title, sizeof title), 0) << std::hex << id;
+    EXPECT_STREQ(title, "") << std::hex << id;
+    POINT point{5, 6};
+    EXPECT_FALSE(ClientToScreen(window, &point)) << std::hex << id;
+    EXPECT_EQ(point.x, 5) << "the point is left as it was";
     EXPECT_FALSE(PostMessageA(window == nullptr ? HwndFromId(5) : window, WM_APP, 0, 0));
     EXPECT_FALSE(SetForegroundWindow(window)) << std::hex << id;
     EXPECT_FALSE(DestroyWindow(window));
@@ -72,6 +76,9 @@ TEST_F(ForeignWindows, AnotherProgramsWindowIsReadThroughTheServer) {
   other.DestroyForeignWindow(theirs);
   EXPECT_FALSE(IsWindow(handle));
   EXPECT_FALSE(GetClientRect(handle, &rect));
+  EXPECT_EQ(GetWindowTextA(handle, title, sizeof title), 0) << "a window that is gone has no title";
+  EXPECT_STREQ(title, "");
+  EXPECT_EQ(GetParent(HwndFromId(static_cast<std::uint32_t>(inner))), nullptr) << "nor has its child a parent";
 }
 
 TEST_F(ForeignWindows, PreviewChildTakesTheParentsClientSize) {
