@@ -58,11 +58,12 @@ struct BackEnd {
   // The watch over long frames: the core judges (long_frame_judge.cpp), the
   // back end reads the input on a thread of its own.
 
-  // Starts watching the input that reaches the program's windows, the focus
-  // and structure of `window`, and the termination signals, on a thread of
-  // the back end's with a connection of its own to the display, every signal
-  // blocked; the thread reports to `sink` as input_watch.h says. False when
-  // there is no display or the watch cannot be set up.
+  // Starts watching, on a thread of the back end's with a connection of its
+  // own to the display and every signal blocked, the keys, buttons and
+  // pointer movements the display receives (also while the program's grabs
+  // hold), the focus and structure of `window`, and whether a termination
+  // signal waits; the thread reports to `sink` as input_watch.h says. False
+  // when there is no display or the watch cannot be set up.
   bool (*StartInputWatch)(HWND window, const InputWatchSink& sink);
   // Ends the watch's thread, joins it, and releases what the watch holds.
   void (*StopInputWatch)();

@@ -98,7 +98,7 @@ bool AnythingWaits() {
   return false;
 }
 
-std::int64_t& CameAt(InputCause cause) { return g_Judge.CameAt[CauseIndex(cause)]; }
+std::int64_t& StampOf(InputCause cause) { return g_Judge.CameAt[CauseIndex(cause)]; }
 
 // The sink's calls, on the watch thread.
 
@@ -110,7 +110,7 @@ void InputsCame(const InputSet& came) {
   }
 }
 
-void SignalCame() { g_Judge.SignalSeenAt = CameAt(InputCause::Signal) = MonotonicNanoseconds(); }
+void SignalCame() { g_Judge.SignalSeenAt = StampOf(InputCause::Signal) = MonotonicNanoseconds(); }
 
 void WindowGone() { g_Judge.Done = true; }
 
@@ -134,8 +134,8 @@ WatchStep NextStep() {
     } else if (left <= 0) {
       step.JudgeNow = true;
       step.PaintingSinceNs = paintingSince;
-      step.NeedsPointer = CameAt(InputCause::Motion) != 0;
-      step.NeedsFocus = CameAt(InputCause::FocusLost) != 0;
+      step.NeedsPointer = StampOf(InputCause::Motion) != 0;
+      step.NeedsFocus = StampOf(InputCause::FocusLost) != 0;
       return step;
     } else {
       step.TimeoutMs = static_cast<int>((left + 999'999) / 1'000'000);
@@ -147,10 +147,10 @@ WatchStep NextStep() {
 
 void Judge(std::int64_t paintingSince, const InputScene& now) {
   LongFrameJudge& judge = g_Judge;
-  if (CameAt(InputCause::Motion) != 0 && !now.PointerOnScreen) {
-    CameAt(InputCause::Motion) = 0;  // the pointer is on another screen
+  if (StampOf(InputCause::Motion) != 0 && !now.PointerOnScreen) {
+    StampOf(InputCause::Motion) = 0;  // the pointer is on another screen
   }
-  if (CameAt(InputCause::FocusLost) != 0 && now.FocusCameBack) CameAt(InputCause::FocusLost) = 0;
+  if (StampOf(InputCause::FocusLost) != 0 && now.FocusCameBack) StampOf(InputCause::FocusLost) = 0;
   InputCause closedBy = InputCause::NoCause;
   {
     std::lock_guard<std::mutex> lock(judge.Lock);
