@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/win32/win32.h"
+#include "platform/window_system/input_watch.h"
 
 #include <cstdint>
 #include <string>
@@ -42,8 +43,6 @@ struct BackEnd {
   // DestroyNativeWindow.
   HWND (*HandleOfNativeWindow)(std::uint32_t nativeId);
   std::uint32_t (*NativeIdOfWindow)(HWND window);
-  // True when the display knows `window`, which is not one of ours.
-  bool (*ForeignWindowExists)(HWND window);
   // Makes the native side of a new window at x, y inside `parent` (null:
   // the screen), not yet shown, from its record (filled in but for the
   // device context): its handle, its size, full screen or not, and the
@@ -66,10 +65,6 @@ struct BackEnd {
   // Hides a window being destroyed, and returns once the display has done
   // it; a window that is already gone is no error.
   void (*HideNativeWindow)(NativeWindow& native);
-  // One of our windows is about to be destroyed, before its procedure hears
-  // of it: what the back end keeps for it beside its record (the watch over
-  // long frames) ends.
-  void (*WindowEnding)(HWND window);
   // Frees the display's side of a window and its device context (the
   // window itself only when `alreadyGone` is false); its handle stands for
   // nothing of the display from then on.
@@ -85,6 +80,28 @@ struct BackEnd {
   bool (*RaiseAndFocus)(HWND window);
   // The window with the input focus; null when it is on no window.
   HWND (*FocusedWindow)();
+
+  // Windows of other programs (and made-up handles), which have no record:
+  // each reads what the display says now, and fails, changing nothing, for
+  // a handle that names no window (or no longer does).
+
+  // Their client rectangle: left and top 0, their size.
+  bool (*ForeignClientRect)(HWND window, RECT* rect);
+  // Moves a point from a window's client coordinates to the screen's, as the
+  // display places the window; ours too, since our records keep no
+  // position.
+  bool (*TranslateToScreen)(HWND window, POINT* point);
+  // Their parent; null for a top-level window or none.
+  HWND (*ForeignParent)(HWND window);
+  // Whether the display knows the window.
+  bool (*ForeignExists)(HWND window);
+  // Copies their title into the buffer (maxCount > 0, already holding an
+  // empty string), cut to fit; its length, 0 for none.
+  int (*ForeignTitle)(HWND window, LPSTR buffer, int maxCount);
+  // A top-level window of any program, ours included, whose class and title
+  // are these (null matches any, case ignored), the topmost first; null for
+  // none.
+  HWND (*FindTopLevelWindow)(LPCSTR className, LPCSTR windowName);
 
   // The screen, its monitors and GL.
 
@@ -130,14 +147,22 @@ struct BackEnd {
   // RereadSwapPeriods.
   std::int64_t (*RefreshPeriodNs)(const NativeSurface& surface);
 
-  // The watch over long frames.
+  // The watch over long frames: the core judges (long_frame_judge.cpp), the
+  // back end reads the input on a thread of its own.
 
-  // The window's thread is back in its message loop, so whatever it paints
-  // is done.
-  void (*NoteMessageLoopEntered)();
-  // The window's thread leaves its message loop to dispatch a paint of
-  // `window`, which may take long.
-  void (*NotePaintDispatched)(HWND window);
+  // Starts watching, on a thread of the back end's with a connection of its
+  // own to the display and every signal blocked, the keys, buttons and
+  // pointer movements the display receives (also while the program's grabs
+  // hold), the focus and structure of `window`, and whether a termination
+  // signal waits; the thread reports to `sink` as input_watch.h says. False
+  // when there is no display or the watch cannot be set up.
+  bool (*StartInputWatch)(HWND window, const InputWatchSink& sink);
+  // Ends the watch's thread, joins it, and releases what the watch holds.
+  void (*StopInputWatch)();
+  // On the watch's thread, inside the sink's Judge: takes the watched window
+  // off the screen through the watch's own connection, which also ends the
+  // program's grabs, and returns once the display has done it.
+  void (*TakeWatchedWindowOffScreen)();
 };
 
 // The back end this run uses: chosen on the first call, the same from then

@@ -7,6 +7,7 @@
 #include "platform/win32/monotonic_clock.h"
 #include "platform/win32/window_router.h"
 #include "platform/window_system/back_end.h"
+#include "platform/window_system/long_frame_judge.h"
 #include "platform/window_system/timers.h"
 #include "platform/window_system/window_table.h"
 
@@ -131,11 +132,11 @@ void NoteKeyCharacter(LPARAM keyData, unsigned char character) {
 // Waits for the next message; FALSE when it is WM_QUIT.
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   if (msg == nullptr) return -1;
-  ActiveBackEnd().NoteMessageLoopEntered();
+  NoteMessageLoopEntered();
   FetchMessage(msg, window, filterMin, filterMax, true, true);
   // A paint draws a frame, and a frame may take seconds: the watch over long
   // frames reads the input meanwhile.
-  if (msg->message == WM_PAINT) ActiveBackEnd().NotePaintDispatched(msg->hwnd);
+  if (msg->message == WM_PAINT) NotePaintDispatched(msg->hwnd);
   return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 

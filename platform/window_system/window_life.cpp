@@ -8,6 +8,7 @@
 #include "platform/window_system/back_end.h"
 #include "platform/window_system/cursor_and_focus.h"
 #include "platform/window_system/gl_contexts.h"
+#include "platform/window_system/long_frame_judge.h"
 #include "platform/window_system/painting.h"
 #include "platform/window_system/timers.h"
 #include "platform/window_system/window_handles.h"
@@ -48,7 +49,7 @@ bool FindPlaceForWindow(HWND parent, bool child, HWND& place, bool& parentIsOurs
   WindowRecord* parentRecord = FindWindowRecord(parent);
   if (parentRecord != nullptr && parentRecord->Destroying) return false;
   parentIsOurs = parentRecord != nullptr;
-  if (!parentIsOurs && !ActiveBackEnd().ForeignWindowExists(parent)) return false;
+  if (!parentIsOurs && !ActiveBackEnd().ForeignExists(parent)) return false;
   if (child) place = parent;
   return true;
 }
@@ -131,7 +132,7 @@ bool DestroyWindowRecord(HWND window, bool displayDestroyedIt) {
   const BackEnd& backEnd = ActiveBackEnd();
   record->Destroying = true;
   RemoveWindowTimers(window);
-  backEnd.WindowEnding(window);
+  EndLongFrameWatch(window);
   if (!displayDestroyedIt) backEnd.HideNativeWindow(*record->Native);
   WNDPROC proc = record->Proc;
   if (!record->SkipDestroyMessage) proc(window, WM_DESTROY, 0, 0);

@@ -6,7 +6,6 @@
 #include "platform/module_resources/icon_handles.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/glx_context.h"
-#include "platform/x11/long_frame_watch.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/window_size.h"
@@ -79,17 +78,6 @@ Window CreateXWindow(Window parentId, int x, int y, int width, int height, bool 
 
 }  // namespace
 
-// True when the X server knows the window; false without asking for a
-// handle that stands for no X window.
-bool ForeignWindowExists(HWND window) {
-  const Window id = XWindowOfHandle(window);
-  if (id == None) return false;
-  XWindowAttributes attributes;
-  X11TrapErrors();
-  Status status = XGetWindowAttributes(X11Display(), id, &attributes);
-  return X11ReleaseErrors() == Success && status != 0;
-}
-
 // The X window of a new window (a child of the parent, or of the root),
 // named, identified and, when top-level, given its class's icon.
 NativeWindow* CreateNativeWindow(const WindowRecord& record, HWND parent, int x, int y) {
@@ -132,8 +120,6 @@ void HideNativeWindow(NativeWindow& native) {
   XUnmapWindow(X11Display(), native.Id);
   X11ReleaseErrors();  // waits until the server has done it
 }
-
-void WindowEnding(HWND window) { EndLongFrameWatch(window); }
 
 // Frees the GC, the X window (unless the server destroyed it already) and
 // the colormap.

@@ -11,12 +11,10 @@ struct NativeSurface;
 struct NativeWindow;
 struct WindowRecord;
 
-bool ForeignWindowExists(HWND window);
 NativeWindow* CreateNativeWindow(const WindowRecord& record, HWND parent, int x, int y);
 NativeSurface* WindowSurface(NativeWindow& native);
 void FollowForeignParentSize(HWND child, HWND parent, int width, int height);
 void ShowNativeWindow(NativeWindow& native, bool raised);
 void HideNativeWindow(NativeWindow& native);
-void WindowEnding(HWND window);
 void DestroyNativeWindow(WindowRecord& record, bool alreadyGone);
 void SetNativeTitle(NativeWindow& native, const std::string& title);

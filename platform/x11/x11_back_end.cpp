@@ -10,6 +10,7 @@
 #include "platform/x11/monitors.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/painting.h"
+#include "platform/x11/window_queries.h"
 #include "platform/x11/windows.h"
 #include "platform/x11/x11_connection.h"
 
@@ -21,20 +22,24 @@ const BackEnd& X11BackEnd() {
       .HasDisplay = HasDisplay,
       .HandleOfNativeWindow = HandleOfNativeWindow,
       .NativeIdOfWindow = NativeIdOfWindow,
-      .ForeignWindowExists = ForeignWindowExists,
       .CreateNativeWindow = CreateNativeWindow,
       .WindowSurface = WindowSurface,
       .FollowParentSize = FollowForeignParentSize,
       .ShowNativeWindow = ShowNativeWindow,
       .GrabInput = GrabInput,
       .HideNativeWindow = HideNativeWindow,
-      .WindowEnding = WindowEnding,
       .DestroyNativeWindow = DestroyNativeWindow,
       .SetNativeTitle = SetNativeTitle,
       .SetCursorHidden = SetCursorHidden,
       .CursorPosition = CursorPosition,
       .RaiseAndFocus = RaiseAndFocus,
       .FocusedWindow = FocusedWindow,
+      .ForeignClientRect = ForeignClientRect,
+      .TranslateToScreen = TranslateToScreen,
+      .ForeignParent = ForeignParent,
+      .ForeignExists = ForeignExists,
+      .ForeignTitle = ForeignTitle,
+      .FindTopLevelWindow = FindTopLevelWindow,
       .ScreenDc = ScreenDc,
       .ScreenRectangle = ScreenRectangle,
       .FillNativeRect = FillNativeRect,
@@ -47,8 +52,9 @@ const BackEnd& X11BackEnd() {
       .SwapEachRefresh = SwapEachRefresh,
       .SwapGlBuffers = SwapGlBuffers,
       .RefreshPeriodNs = RefreshPeriodNsOfSurface,
-      .NoteMessageLoopEntered = NoteMessageLoopEntered,
-      .NotePaintDispatched = NotePaintDispatched,
+      .StartInputWatch = StartInputWatch,
+      .StopInputWatch = StopInputWatch,
+      .TakeWatchedWindowOffScreen = TakeWatchedWindowOffScreen,
   };
   return Table;
 }

@@ -80,11 +80,6 @@ const BackEnd RecordingBackEnd{
     .HasDisplay = [] { return g_Record.Display; },
     .HandleOfNativeWindow = [](std::uint32_t) -> HWND { return nullptr; },
     .NativeIdOfWindow = [](HWND) -> std::uint32_t { return 0; },
-    .ForeignWindowExists =
-        [](HWND) {
-          Note("ForeignWindowExists");
-          return g_Record.ForeignParentExists;
-        },
     .CreateNativeWindow =
         [](const WindowRecord& record, HWND, int, int) {
           Note(record.FullScreen ? "CreateNativeWindow full screen" : "CreateNativeWindow");
@@ -103,7 +98,6 @@ const BackEnd RecordingBackEnd{
           native.Shown = false;
           Note("HideNativeWindow");
         },
-    .WindowEnding = [](HWND) { Note("WindowEnding"); },
     .DestroyNativeWindow =
         [](WindowRecord&, bool alreadyGone) {
           Note(alreadyGone ? "DestroyNativeWindow already gone" : "DestroyNativeWindow");
@@ -117,6 +111,16 @@ const BackEnd RecordingBackEnd{
         },
     .RaiseAndFocus = [](HWND) { return true; },
     .FocusedWindow = []() -> HWND { return nullptr; },
+    .ForeignClientRect = [](HWND, RECT*) { return false; },
+    .TranslateToScreen = [](HWND, POINT*) { return false; },
+    .ForeignParent = [](HWND) -> HWND { return nullptr; },
+    .ForeignExists =
+        [](HWND) {
+          Note("ForeignExists");
+          return g_Record.ForeignParentExists;
+        },
+    .ForeignTitle = [](HWND, LPSTR, int) { return 0; },
+    .FindTopLevelWindow = [](LPCSTR, LPCSTR) -> HWND { return nullptr; },
     .ScreenDc = []() -> DeviceContext* { return nullptr; },
     .ScreenRectangle =
         [] {
@@ -155,8 +159,10 @@ const BackEnd RecordingBackEnd{
       Note("RefreshPeriodNs");
       return 16666667;
     },
-    .NoteMessageLoopEntered = [] {},
-    .NotePaintDispatched = [](HWND) {},
+    // No watch over long frames: input is read between frames.
+    .StartInputWatch = [](HWND, const InputWatchSink&) { return false; },
+    .StopInputWatch = [] {},
+    .TakeWatchedWindowOffScreen = [] {},
 };
 
 // Every message the test's windows receive, by name, in order.
@@ -217,7 +223,7 @@ TEST_F(CoreBackEnd, WindowLifeAsksTheBackEndInOrder) {
   g_Messages.clear();
   ASSERT_TRUE(DestroyWindow(window));
   // Off the screen before the procedure hears of its end.
-  EXPECT_EQ(g_Record.Calls, (Calls{"WindowEnding", "HideNativeWindow", "DestroyNativeWindow"}));
+  EXPECT_EQ(g_Record.Calls, (Calls{"HideNativeWindow", "DestroyNativeWindow"}));
   EXPECT_EQ(g_Messages, (Calls{"WM_DESTROY", "WM_NCDESTROY"}));
   EXPECT_EQ(FindWindowRecord(window), nullptr);
   EXPECT_FALSE(DestroyWindow(window));
@@ -228,8 +234,7 @@ TEST_F(CoreBackEnd, WhereAWindowMayGo) {
   const HWND foreignParent = reinterpret_cast<HWND>(std::uintptr_t{0x2a00001});
   const HWND child = Create(WS_CHILD | WS_VISIBLE, foreignParent);
   ASSERT_NE(child, nullptr);
-  EXPECT_EQ(g_Record.Calls,
-            (Calls{"ForeignWindowExists", "CreateNativeWindow", "FollowParentSize", "ShowNativeWindow"}));
+  EXPECT_EQ(g_Record.Calls, (Calls{"ForeignExists", "CreateNativeWindow", "FollowParentSize", "ShowNativeWindow"}));
   DestroyWindow(child);
 
   struct Case {
@@ -287,7 +292,7 @@ TEST_F(CoreBackEnd, TheLoopReadsTheBackEndsInputAndWaitsThroughIt) {
   PostMessageA(nullptr, WM_USER, 0, 0);
   ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
   EXPECT_EQ(g_Messages, (Calls{"WM_DESTROY", "WM_NCDESTROY"}));
-  EXPECT_EQ(g_Record.Calls, (Calls{"WindowEnding", "DestroyNativeWindow already gone"}));
+  EXPECT_EQ(g_Record.Calls, (Calls{"DestroyNativeWindow already gone"}));
   EXPECT_EQ(FindWindowRecord(window), nullptr);
 }
 
@@ -325,7 +330,7 @@ TEST_F(CoreBackEnd, GlGoesThroughTheTable) {
   // A window destroyed while its context is current lets go of it first.
   g_Record.Calls.clear();
   ASSERT_TRUE(DestroyWindow(window));
-  EXPECT_EQ(g_Record.Calls, (Calls{"WindowEnding", "HideNativeWindow", "MakeGlCurrent none", "DestroyNativeWindow"}));
+  EXPECT_EQ(g_Record.Calls, (Calls{"HideNativeWindow", "MakeGlCurrent none", "DestroyNativeWindow"}));
   EXPECT_EQ(wglGetCurrentDC(), nullptr);
 }
 

@@ -54,6 +54,10 @@ TEST_F(ForeignWindows, MadeUpHandlesNameNoWindow) {
     EXPECT_EQ(GetParent(window), nullptr) << id;
     char title[16] = "unchanged";
     EXPECT_EQ(GetWindowTextA(window, title, sizeof title), 0) << id;
+    EXPECT_STREQ(title, "") << id;
+    POINT point{5, 6};
+    EXPECT_FALSE(ClientToScreen(window, &point)) << id;
+    EXPECT_EQ(point.x, 5) << "the point is left as it was";
     EXPECT_FALSE(PostMessageA(window == nullptr ? HandleOfXWindow(5) : window, WM_APP, 0, 0)) << id;
     EXPECT_FALSE(SetForegroundWindow(window)) << id;
     EXPECT_FALSE(DestroyWindow(window));
@@ -88,6 +92,9 @@ TEST_F(ForeignWindows, AnotherProgramsWindowIsReadThroughTheServer) {
   other.DestroyForeignWindow(theirs);
   EXPECT_FALSE(IsWindow(handle));
   EXPECT_FALSE(GetClientRect(handle, &rect));
+  EXPECT_EQ(GetWindowTextA(handle, title, sizeof title), 0) << "a window that is gone has no title";
+  EXPECT_STREQ(title, "");
+  EXPECT_EQ(GetParent(HwndFromId(static_cast<std::uint32_t>(inner))), nullptr) << "nor has its child a parent";
 }
 
 TEST_F(ForeignWindows, PreviewChildTakesTheParentsClientSize) {

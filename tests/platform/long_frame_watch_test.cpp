@@ -30,25 +30,11 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // The frame that each paint of the test window draws: it only takes time.
-struct Frame {
+struct FrameState {
   std::atomic<int> Ms{0};
   std::atomic<bool> Painting{false};
   std::atomic<int> Paints{0};
 };
-Frame g_Frame;
-
-LRESULT CALLBACK LongFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message != WM_PAINT) return RecordingWindowProc(window, message, wParam, lParam);
-  Recorded().push_back({window, message, wParam, lParam});
-  PAINTSTRUCT paint;
-  BeginPaint(window, &paint);
-  g_Frame.Painting = true;
-  std::this_thread::sleep_for(std::chrono::milliseconds(g_Frame.Ms.load()));
-  g_Frame.Painting = false;
-  g_Frame.Paints += 1;
-  EndPaint(window, &paint);
-  return 0;
-}
 
 // What the close test was asked, and its answer.
 struct Judged {
@@ -64,18 +50,37 @@ struct CloseTestState {
   std::function<bool(UINT)> Answer;
   std::thread::id WindowThread;
 };
-CloseTestState g_Test;
+
+// The test's state: the frame the window's paints draw, and the close test.
+struct TestState {
+  FrameState Frame;
+  CloseTestState CloseTest;
+};
+TestState g_Test;
+
+LRESULT CALLBACK LongFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return RecordingWindowProc(window, message, wParam, lParam);
+  Recorded().push_back({window, message, wParam, lParam});
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  g_Test.Frame.Painting = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(g_Test.Frame.Ms.load()));
+  g_Test.Frame.Painting = false;
+  g_Test.Frame.Paints += 1;
+  EndPaint(window, &paint);
+  return 0;
+}
 
 BOOL RecordingCloseTest(HWND, UINT message, WPARAM wParam, POINT cursor) {
-  std::lock_guard<std::mutex> lock(g_Test.Lock);
-  g_Test.Asked.push_back(
-      {message, wParam, cursor, g_Frame.Painting.load(), std::this_thread::get_id() == g_Test.WindowThread});
-  return g_Test.Answer(message) ? TRUE : FALSE;
+  std::lock_guard<std::mutex> lock(g_Test.CloseTest.Lock);
+  g_Test.CloseTest.Asked.push_back({message, wParam, cursor, g_Test.Frame.Painting.load(),
+                                    std::this_thread::get_id() == g_Test.CloseTest.WindowThread});
+  return g_Test.CloseTest.Answer(message) ? TRUE : FALSE;
 }
 
 std::vector<Judged> AskedSoFar() {
-  std::lock_guard<std::mutex> lock(g_Test.Lock);
-  return g_Test.Asked;
+  std::lock_guard<std::mutex> lock(g_Test.CloseTest.Lock);
+  return g_Test.CloseTest.Asked;
 }
 
 bool WasAsked(UINT message) {
@@ -111,20 +116,20 @@ class LongFrameWatch : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(X11Display(), nullptr);
     ClearRecording();
-    g_Frame.Ms = 0;
-    g_Frame.Paints = 0;
+    g_Test.Frame.Ms = 0;
+    g_Test.Frame.Paints = 0;
     {
-      std::lock_guard<std::mutex> lock(g_Test.Lock);
-      g_Test.Asked.clear();
-      g_Test.Answer = [](UINT) { return true; };
-      g_Test.WindowThread = std::this_thread::get_id();
+      std::lock_guard<std::mutex> lock(g_Test.CloseTest.Lock);
+      g_Test.CloseTest.Asked.clear();
+      g_Test.CloseTest.Answer = [](UINT) { return true; };
+      g_Test.CloseTest.WindowThread = std::this_thread::get_id();
     }
     std::system("xdotool mousemove 640 360");
     m_Window = CreateWindowExA(WS_EX_TOPMOST, "LongFrameWatchTest", "Screen Saver", WS_POPUP | WS_VISIBLE, 0, 0, 1280,
                                720, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(m_Window, nullptr);
     SetForegroundWindow(m_Window);
-    ASSERT_TRUE(PumpUntil([] { return g_Frame.Paints > 0; }, 2000));
+    ASSERT_TRUE(PumpUntil([] { return g_Test.Frame.Paints > 0; }, 2000));
     ASSERT_TRUE(WatchForCloseDuringLongFrames(m_Window, RecordingCloseTest));
   }
   void TearDown() override {
@@ -139,30 +144,30 @@ class LongFrameWatch : public ::testing::Test {
   Seen PaintLongFrame(int frameMs, int actAfterMs, const std::function<void()>& act) {
     Seen seen;
     RawXClient other;
-    g_Frame.Ms = frameMs;
-    const int paintsBefore = g_Frame.Paints;
+    g_Test.Frame.Ms = frameMs;
+    const int paintsBefore = g_Test.Frame.Paints;
     std::thread watcher([&] {
-      while (!g_Frame.Painting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      while (!g_Test.Frame.Painting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       std::this_thread::sleep_for(std::chrono::milliseconds(actAfterMs));
       const Clock::time_point start = Clock::now();
       act();
-      while (g_Frame.Painting) {
+      while (g_Test.Frame.Painting) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(other.Connection(), XWindowOfHandle(m_Window), &attributes) &&
             attributes.map_state != IsViewable) {
           seen.OffScreenAfterMs = MsSince(start);
           seen.KeyboardGrabbed = other.TryGrabKeyboard() == GrabSuccess;
           if (seen.KeyboardGrabbed) other.UngrabKeyboard();
-          seen.PaintStillRunning = g_Frame.Painting;
+          seen.PaintStillRunning = g_Test.Frame.Painting;
           return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });
     InvalidateRect(m_Window, nullptr, FALSE);
-    PumpUntil([&] { return g_Frame.Paints > paintsBefore; }, frameMs + 3000);
+    PumpUntil([&] { return g_Test.Frame.Paints > paintsBefore; }, frameMs + 3000);
     watcher.join();
-    g_Frame.Ms = 0;
+    g_Test.Frame.Ms = 0;
     PumpUntil([&] { return !IsWindow(m_Window); }, 300);
     return seen;
   }
@@ -208,7 +213,7 @@ TEST_F(LongFrameWatch, TheCloseTestIsAskedOnlyDuringAPaintAndNeverOnTheWindowsTh
 }
 
 TEST_F(LongFrameWatch, ACloseTestThatRefusesLeavesTheWindowAndItsInput) {
-  g_Test.Answer = [](UINT) { return false; };
+  g_Test.CloseTest.Answer = [](UINT) { return false; };
   const Seen seen = PaintLongFrame(800, 100, [] { Xdotool("key a click 1"); });
   EXPECT_LT(seen.OffScreenAfterMs, 0) << "the window stayed on the screen";
   EXPECT_TRUE(WasAsked(WM_KEYDOWN));
@@ -238,7 +243,7 @@ TEST_F(LongFrameWatch, ButtonsFocusAndSignalsAreJudgedAsTheirMessages) {
   };
   for (const Case& c : cases) {
     if (!IsWindow(m_Window)) SetUp();
-    g_Test.Answer = [message = c.Message](UINT asked) { return asked == message; };
+    g_Test.CloseTest.Answer = [message = c.Message](UINT asked) { return asked == message; };
     const Seen seen = PaintLongFrame(1200, 200, c.Act);
     EXPECT_GE(seen.OffScreenAfterMs, 0) << c.What;
     EXPECT_LT(seen.OffScreenAfterMs, 500) << c.What;
@@ -254,7 +259,7 @@ TEST_F(LongFrameWatch, ButtonsFocusAndSignalsAreJudgedAsTheirMessages) {
 
 TEST_F(LongFrameWatch, ShortPaintsAreLeftAlone) {
   // Paints of 5 ms, as at the default count, while keys and movements come.
-  g_Frame.Ms = 5;
+  g_Test.Frame.Ms = 5;
   std::thread input([] {
     for (int i = 0; i < 5; ++i) {
       Xdotool("mousemove_relative -- 1 0 key shift");
@@ -267,7 +272,7 @@ TEST_F(LongFrameWatch, ShortPaintsAreLeftAlone) {
     InvalidateRect(m_Window, nullptr, FALSE);
   }
   input.join();
-  EXPECT_GT(g_Frame.Paints, 20);
+  EXPECT_GT(g_Test.Frame.Paints, 20);
   EXPECT_TRUE(AskedSoFar().empty()) << "the close test was never asked";
   EXPECT_GT(CountRecorded(WM_KEYDOWN, m_Window), 0) << "the window's thread read the keys itself";
   EXPECT_TRUE(IsWindow(m_Window));
