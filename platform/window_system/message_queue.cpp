@@ -18,8 +18,8 @@
 namespace {
 
 // Fixed capacities: the queues never grow while the saver runs.
-constexpr size_t kPostedCapacity = 4096;
-constexpr size_t kInputCapacity = 1024;
+constexpr size_t PostedCapacity = 4096;
+constexpr size_t InputCapacity = 1024;
 
 struct KeyCharacter {
   LPARAM KeyData;
@@ -49,8 +49,8 @@ void RunReadyWatches() {
 
 // Reserves the queues' room once.
 void ReserveQueues() {
-  if (g_Queue.Posted.capacity() < kPostedCapacity) g_Queue.Posted.reserve(kPostedCapacity);
-  if (g_Queue.Input.capacity() < kInputCapacity) g_Queue.Input.reserve(kInputCapacity);
+  if (g_Queue.Posted.capacity() < PostedCapacity) g_Queue.Posted.reserve(PostedCapacity);
+  if (g_Queue.Input.capacity() < InputCapacity) g_Queue.Input.reserve(InputCapacity);
 }
 
 MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,7 +115,7 @@ bool QueueInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     input.back() = MakeMessage(window, message, wParam, lParam);
     return true;
   }
-  if (input.size() == kInputCapacity) return false;
+  if (input.size() == InputCapacity) return false;
   input.push_back(MakeMessage(window, message, wParam, lParam));
   return true;
 }
@@ -185,7 +185,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (const DialogWindowOps* dialogs = DialogOwnerOf(window)) return dialogs->Post(window, message, wParam, lParam);
   if (window != nullptr && FindWindowRecord(window) == nullptr) return FALSE;
   ReserveQueues();
-  if (g_Queue.Posted.size() == kPostedCapacity) return FALSE;
+  if (g_Queue.Posted.size() == PostedCapacity) return FALSE;
   g_Queue.Posted.push_back(MakeMessage(window, message, wParam, lParam));
   return TRUE;
 }

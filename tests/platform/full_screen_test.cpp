@@ -24,12 +24,12 @@ using namespace x11_driver;
 
 namespace {
 
-constexpr const char* kSaverClass = "WindowsScreenSaverClass";
+constexpr const char* SaverClass = "WindowsScreenSaverClass";
 
 // The full-screen window of this process, as the saver creates it.
 class FullScreen : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterRecordingClass(kSaverClass); }
+  static void SetUpTestSuite() { RegisterRecordingClass(SaverClass); }
 
   void SetUp() override {
     ASSERT_NE(X11Display(), nullptr);
@@ -37,7 +37,7 @@ class FullScreen : public ::testing::Test {
     HDC screenDc = GetDC(nullptr);
     ASSERT_EQ(GetClipBox(screenDc, &m_Screen), SIMPLEREGION);
     ReleaseDC(nullptr, screenDc);
-    m_Window = CreateWindowExA(WS_EX_TOPMOST, kSaverClass, "Screen Saver",
+    m_Window = CreateWindowExA(WS_EX_TOPMOST, SaverClass, "Screen Saver",
                                WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, m_Screen.left, m_Screen.top,
                                m_Screen.right - m_Screen.left, m_Screen.bottom - m_Screen.top, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
@@ -76,9 +76,9 @@ TEST_F(FullScreen, CoversTheRootAndOthersFindItByClassAndTitle) {
   EXPECT_NE(info.find("Override Redirect State: yes"), std::string::npos) << info;
   EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
   EXPECT_EQ(std::stoul(CommandOutput("xdotool search --class WindowsScreenSaverClass")), XWindowOfHandle(m_Window));
-  EXPECT_EQ(FindWindowA(kSaverClass, "Screen Saver"), m_Window);
+  EXPECT_EQ(FindWindowA(SaverClass, "Screen Saver"), m_Window);
   EXPECT_EQ(FindWindowA("windowsscreensaverclass", "screen saver"), m_Window) << "names match without case";
-  EXPECT_EQ(FindWindowA(kSaverClass, "Preview"), nullptr);
+  EXPECT_EQ(FindWindowA(SaverClass, "Preview"), nullptr);
   EXPECT_EQ(FindWindowA("OtherClass", "Screen Saver"), nullptr);
 }
 
@@ -233,7 +233,7 @@ TEST(FullScreenOfAnotherProcess, IsFoundByClassAndTitle) {
   close(out[0]);
   ASSERT_GT(got, 0) << "the probe printed no handle";
   HWND theirs = HandleOfXWindow(std::stoul(line));
-  EXPECT_EQ(FindWindowA(kSaverClass, "Screen Saver"), theirs);
+  EXPECT_EQ(FindWindowA(SaverClass, "Screen Saver"), theirs);
   EXPECT_TRUE(IsWindow(theirs));
   char title[64];
   EXPECT_EQ(GetWindowTextA(theirs, title, sizeof title), 12);
@@ -252,7 +252,7 @@ TEST(FullScreenOfAnotherProcess, IsFoundByClassAndTitle) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   PumpFor(20);
   EXPECT_FALSE(IsWindow(theirs));
-  EXPECT_EQ(FindWindowA(kSaverClass, "Screen Saver"), nullptr);
+  EXPECT_EQ(FindWindowA(SaverClass, "Screen Saver"), nullptr);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ using namespace x11_driver;
 
 namespace {
 
-constexpr RECT kScreen{0, 0, 2560, 720};
-constexpr RECT kLeft{0, 0, 1280, 720};
-constexpr RECT kRight{1280, 0, 2560, 720};
+constexpr RECT WholeScreen{0, 0, 2560, 720};
+constexpr RECT LeftMonitor{0, 0, 1280, 720};
+constexpr RECT RightMonitor{1280, 0, 2560, 720};
 
 // Leaves the server with the one monitor it started with, whatever a test
 // named.
@@ -38,9 +38,9 @@ TEST_F(Monitors, TheOneMonitorIsTheScreenAndPrimary) {
   const auto monitors = ListMonitors();
   ASSERT_EQ(monitors.size(), 1u);
   EXPECT_TRUE(monitors[0].InfoRead);
-  EXPECT_EQ(monitors[0].Given, kScreen);
-  EXPECT_EQ(monitors[0].Info.rcMonitor, kScreen);
-  EXPECT_EQ(monitors[0].Info.rcWork, kScreen) << "X knows no work area apart from the monitor";
+  EXPECT_EQ(monitors[0].Given, WholeScreen);
+  EXPECT_EQ(monitors[0].Info.rcMonitor, WholeScreen);
+  EXPECT_EQ(monitors[0].Info.rcWork, WholeScreen) << "X knows no work area apart from the monitor";
   EXPECT_EQ(monitors[0].Info.dwFlags, MONITORINFOF_PRIMARY);
 }
 
@@ -55,8 +55,8 @@ TEST_F(Monitors, RandrsMonitorsWithItsPrimaryWhereverItSits) {
   ASSERT_EQ(monitors.size(), 2u) << CommandOutput("xrandr --listmonitors");
   EXPECT_EQ(PrimaryCount(monitors), 1);
   for (const ListedMonitor& monitor : monitors) {
-    EXPECT_TRUE(monitor.Info.rcMonitor == kLeft || monitor.Info.rcMonitor == kRight);
-    EXPECT_EQ(monitor.Info.dwFlags, monitor.Info.rcMonitor == kRight ? MONITORINFOF_PRIMARY : 0u);
+    EXPECT_TRUE(monitor.Info.rcMonitor == LeftMonitor || monitor.Info.rcMonitor == RightMonitor);
+    EXPECT_EQ(monitor.Info.dwFlags, monitor.Info.rcMonitor == RightMonitor ? MONITORINFOF_PRIMARY : 0u);
   }
 
   CommandOutput("xrandr --delmonitor RIGHT && xrandr --setmonitor RIGHT 1280/339x720/190+1280+0 none");
@@ -70,7 +70,7 @@ TEST_F(Monitors, RandrsMonitorsWithItsPrimaryWhereverItSits) {
   CommandOutput("xrandr --delmonitor RIGHT && xrandr --delmonitor LEFT");
   monitors = ListMonitors();
   ASSERT_EQ(monitors.size(), 1u);
-  EXPECT_EQ(monitors[0].Info.rcMonitor, kScreen);
+  EXPECT_EQ(monitors[0].Info.rcMonitor, WholeScreen);
 }
 
 // A clip rectangle gives the monitors it meets, each cut to it.
@@ -79,7 +79,7 @@ TEST_F(Monitors, AClipGivesThePartOfEachMonitorInsideIt) {
   auto monitors = ListMonitors(&clip);
   ASSERT_EQ(monitors.size(), 1u);
   EXPECT_EQ(monitors[0].Given, (RECT{100, 50, 2560, 300}));
-  EXPECT_EQ(monitors[0].Info.rcMonitor, kScreen) << "the monitor itself is whole";
+  EXPECT_EQ(monitors[0].Info.rcMonitor, WholeScreen) << "the monitor itself is whole";
 
   CommandOutput(
       "xrandr --setmonitor LEFT 1280/339x720/190+0+0 screen >/dev/null && "
@@ -88,7 +88,7 @@ TEST_F(Monitors, AClipGivesThePartOfEachMonitorInsideIt) {
   monitors = ListMonitors(&rightOnly);
   ASSERT_EQ(monitors.size(), 1u);
   EXPECT_EQ(monitors[0].Given, rightOnly);
-  EXPECT_EQ(monitors[0].Info.rcMonitor, kRight);
+  EXPECT_EQ(monitors[0].Info.rcMonitor, RightMonitor);
 
   const RECT outside{2600, 0, 2700, 100};
   EXPECT_TRUE(ListMonitors(&outside).empty());

@@ -10,16 +10,16 @@ namespace {
 
 using XineramaMonitors = NoUntrappedXErrors;
 
-constexpr RECT kLeft{0, 0, 1920, 1080};
-constexpr RECT kRight{1920, 0, 3840, 1080};
+constexpr RECT LeftMonitor{0, 0, 1920, 1080};
+constexpr RECT RightMonitor{1920, 0, 3840, 1080};
 
 TEST_F(XineramaMonitors, EachHeadIsAMonitorAndTheFirstIsPrimary) {
   const auto monitors = ListMonitors();
   ASSERT_EQ(monitors.size(), 2u);
-  EXPECT_EQ(monitors[0].Info.rcMonitor, kLeft);
-  EXPECT_EQ(monitors[1].Info.rcMonitor, kRight);
-  EXPECT_EQ(monitors[0].Given, kLeft);
-  EXPECT_EQ(monitors[1].Given, kRight);
+  EXPECT_EQ(monitors[0].Info.rcMonitor, LeftMonitor);
+  EXPECT_EQ(monitors[1].Info.rcMonitor, RightMonitor);
+  EXPECT_EQ(monitors[0].Given, LeftMonitor);
+  EXPECT_EQ(monitors[1].Given, RightMonitor);
   EXPECT_EQ(monitors[0].Info.dwFlags, MONITORINFOF_PRIMARY);
   EXPECT_EQ(monitors[1].Info.dwFlags, 0u);
   EXPECT_EQ(PrimaryCount(monitors), 1);
@@ -35,7 +35,7 @@ TEST_F(XineramaMonitors, AClipMeetingOneHeadGivesThatOne) {
   const auto monitors = ListMonitors(&clip);
   ASSERT_EQ(monitors.size(), 1u);
   EXPECT_EQ(monitors[0].Given, clip);
-  EXPECT_EQ(monitors[0].Info.rcMonitor, kRight);
+  EXPECT_EQ(monitors[0].Info.rcMonitor, RightMonitor);
 }
 
 TEST_F(XineramaMonitors, TheEnumerationStopsWhenTheCallbackSaysSo) {

@@ -25,7 +25,7 @@ using namespace x11_driver;
 
 namespace {
 
-constexpr std::int64_t kPeriod = DefaultRefreshPeriodNs;
+constexpr std::int64_t Period = DefaultRefreshPeriodNs;
 
 struct FrameCount {
   int Frames = 0;
@@ -98,17 +98,17 @@ TEST_F(PacedSwaps, AFrameTooSoonHoldsTheTimersUntilOnePeriodAfterTheLast) {
   const std::int64_t after = MonotonicNanoseconds();
   EXPECT_LE(NextTimerDue(), after) << "a frame after a long pause was held";
   Swap();  // far sooner than a period later
-  EXPECT_GE(NextTimerDue(), before + kPeriod);
-  EXPECT_LE(NextTimerDue(), after + kPeriod);
+  EXPECT_GE(NextTimerDue(), before + Period);
+  EXPECT_LE(NextTimerDue(), after + Period);
   Swap();  // the next gate is one more period on
-  EXPECT_GE(NextTimerDue(), before + 2 * kPeriod);
-  EXPECT_LE(NextTimerDue(), after + 2 * kPeriod);
+  EXPECT_GE(NextTimerDue(), before + 2 * Period);
+  EXPECT_LE(NextTimerDue(), after + 2 * Period);
 }
 
 TEST_F(PacedSwaps, AFrameLaterThanAPeriodHoldsNothingAndUnpacedSwapsNeverHold) {
   SetTimer(m_Window, 1, 1, nullptr);
   Swap();
-  std::this_thread::sleep_for(std::chrono::nanoseconds(kPeriod + 4000000));
+  std::this_thread::sleep_for(std::chrono::nanoseconds(Period + 4000000));
   Swap();
   EXPECT_LE(NextTimerDue(), MonotonicNanoseconds()) << "a late frame was held";
 
