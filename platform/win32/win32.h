@@ -71,8 +71,8 @@ using LPDWORD = DWORD*;
 #define WINAPI
 #endif
 
-// Handles are opaque pointers. A window handle's value is the X window id
-// (controls of dialogs use ids from 0x20000000 up, which X never hands out).
+// Handles are opaque pointers. A window handle's value is a number the
+// window system gives out (HwndFromId, below, says how it meets X's ids).
 // The macro's argument is a name, not an expression: it takes no parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZORVANE_DECLARE_HANDLE(name) \

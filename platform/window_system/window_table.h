@@ -1,9 +1,8 @@
 // The records of the windows this program created, and of their classes.
 // What the display knows of a window (x11/: its X window, visual and
 // colormap) is the back end's, behind one pointer of the record. A window
-// handle is the back end's number for the window (X's window id); windows
-// of other programs (a preview's parent) have no record and are read
-// through the back end.
+// handle is the core's (window_handles.h); windows of other programs (a
+// preview's parent) have no record and are read through the back end.
 #pragma once
 
 #include "platform/win32/win32.h"
