@@ -3,6 +3,7 @@
 #include "platform/wayland/wayland_connection.h"
 #include "platform/win32/long_frame_close.h"
 #include "platform/win32/monotonic_clock.h"
+#include "platform/window_system/timers.h"
 
 #include <EGL/eglext.h>
 
@@ -60,6 +61,9 @@ void FrameDone(void* data, wl_callback* callback, uint32_t) {
   wl_callback_destroy(callback);
   surface->Frame = nullptr;
   surface->FramePending = false;
+  // The window's next frame starts now: a hold that ends at once tells the
+  // core when, for its share of the CPUs.
+  if (surface->Window != nullptr) HoldWindowTimers(surface->Window, MonotonicNanoseconds());
 }
 
 constexpr wl_callback_listener FrameListener{FrameDone};
@@ -145,6 +149,8 @@ bool SwapEglBuffers(WaylandSurface& surface) {
   surface.FramePending = true;
   return eglSwapBuffers(g_Egl.Display, surface.Egl) == EGL_TRUE;
 }
+
+bool AwaitsEglFrame(const WaylandSurface& surface) { return surface.FramePending; }
 
 std::int64_t DrawingRefreshPeriodNs() {
   const WaylandOutput* output = DrawingOutput();

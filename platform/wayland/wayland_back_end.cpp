@@ -108,6 +108,7 @@ const BackEnd& WaylandBackEnd() {
       .SwapEachRefresh = [](const NativeSurface&) { SwapEglAtOnce(); },
       .SwapGlBuffers = [](const NativeSurface& surface) { return SwapEglBuffers(SurfaceOf(surface)); },
       .RefreshPeriodNs = [](const NativeSurface&) { return DrawingRefreshPeriodNs(); },
+      .AwaitsFrameCallback = [](const NativeSurface& surface) { return AwaitsEglFrame(WaylandOf(surface)); },
       // The watch over long frames is not built here yet: input is read
       // between frames.
       .StartInputWatch = [](HWND, const InputWatchSink&) { return false; },

@@ -159,6 +159,8 @@ const BackEnd RecordingBackEnd{
       Note("RefreshPeriodNs");
       return 16666667;
     },
+    // Asked at every look at the timers: not recorded.
+    .AwaitsFrameCallback = [](const NativeSurface&) { return false; },
     // No watch over long frames: input is read between frames.
     .StartInputWatch = [](HWND, const InputWatchSink&) { return false; },
     .StopInputWatch = [] {},
