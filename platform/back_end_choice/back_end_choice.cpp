@@ -17,8 +17,8 @@
 namespace {
 
 const BackEnd& ChooseBackEnd() {
-  const BackEndPick pick = PickBackEnd(GetCommandLineA(), std::getenv("ZORVANE_BACKEND"), std::getenv("WAYLAND_DISPLAY"),
-                                       std::getenv("XDG_SESSION_TYPE"));
+  const BackEndPick pick = PickBackEnd(GetCommandLineA(), std::getenv("ZORVANE_BACKEND"),
+                                       std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
   switch (pick) {
     case BackEndPick::WaylandOnly:
       // Said here, not where the connection fails: a session's probe that

@@ -83,8 +83,8 @@ int ChooseEglConfig(const PIXELFORMATDESCRIPTOR& descriptor) {
   for (std::size_t i = 0; i < g_Egl.Configs.size(); ++i) {
     EGLConfig config = g_Egl.Configs[i];
     if (ConfigValue(config, EGL_COLOR_BUFFER_TYPE) != EGL_RGB_BUFFER) continue;
-    const int colour = ConfigValue(config, EGL_RED_SIZE) + ConfigValue(config, EGL_GREEN_SIZE) +
-                       ConfigValue(config, EGL_BLUE_SIZE);
+    const int colour =
+        ConfigValue(config, EGL_RED_SIZE) + ConfigValue(config, EGL_GREEN_SIZE) + ConfigValue(config, EGL_BLUE_SIZE);
     const int alpha = ConfigValue(config, EGL_ALPHA_SIZE);
     const int depth = ConfigValue(config, EGL_DEPTH_SIZE);
     const int stencil = ConfigValue(config, EGL_STENCIL_SIZE);

@@ -4,8 +4,8 @@
 // asked for.
 #pragma once
 
-#include "platform/win32/win32.h"
 #include "platform/wayland/native_window.h"
+#include "platform/win32/win32.h"
 
 #include <EGL/egl.h>
 
