@@ -25,6 +25,8 @@ constexpr std::int64_t DefaultPeriodNs = 16'666'667;
 // How long one wait for a frame callback lasts before the close is looked
 // at again.
 constexpr std::int64_t FrameWaitSliceNs = 10'000'000;
+// How long a paint waits for the last frame's callback at most.
+constexpr std::int64_t FrameWaitLimitNs = 250'000'000;
 
 // The compositor's EGL display with desktop OpenGL bound, and its window
 // configurations, set up once.
@@ -140,10 +142,14 @@ void SwapEglAtOnce() {
 
 bool SwapEglBuffers(WaylandSurface& surface) {
   if (surface.Egl == EGL_NO_SURFACE) return false;
-  while (surface.FramePending) {
+  // A compositor that sends no callback (a surface it does not show) holds
+  // a paint for a while only: the queued input must still reach the window.
+  const std::int64_t giveUpNs = MonotonicNanoseconds() + FrameWaitLimitNs;
+  while (surface.FramePending && MonotonicNanoseconds() < giveUpNs) {
     if (FrameAbandoned()) return false;
     WaitForWaylandEvents(MonotonicNanoseconds() + FrameWaitSliceNs);
   }
+  if (surface.Frame != nullptr) wl_callback_destroy(surface.Frame);
   surface.Frame = wl_surface_frame(surface.Surface);
   wl_callback_add_listener(surface.Frame, &FrameListener, &surface);
   surface.FramePending = true;
