@@ -1,10 +1,56 @@
 // Which back end a run speaks to its display with. This is the one place a
 // back end is chosen, and the place a new one is added (platform/README.md,
-// "Adding a back end"); there is only X11 so far.
+// "Adding a back end"): the full-screen saver runs on Wayland in a Wayland
+// session whose compositor can be reached, every other run on X11, and
+// ZORVANE_BACKEND=x11 or wayland forces the saver's (back_end_pick.h).
+#include "platform/back_end_choice/back_end_pick.h"
+#include "platform/wayland/wayland_back_end.h"
 #include "platform/window_system/back_end.h"
+#include "platform/window_system/gl_contexts.h"
+#include "platform/window_system/window_table.h"
 #include "platform/x11/x11_back_end.h"
 
+#include <cstdlib>
+
+namespace {
+
+const BackEnd& ChooseBackEnd() {
+  const BackEndPick pick = PickBackEnd(GetCommandLineA(), std::getenv("ZORVANE_BACKEND"), std::getenv("WAYLAND_DISPLAY"),
+                                       std::getenv("XDG_SESSION_TYPE"));
+  switch (pick) {
+    case BackEndPick::WaylandOnly:
+      return WaylandBackEnd();
+    case BackEndPick::WaylandOrX11:
+      if (WaylandBackEnd().HasDisplay()) return WaylandBackEnd();
+      return X11BackEnd();
+    case BackEndPick::X11:
+      break;
+  }
+  return X11BackEnd();
+}
+
+bool IsWayland() { return &ActiveBackEnd() == &WaylandBackEnd(); }
+
+}  // namespace
+
 const BackEnd& ActiveBackEnd() {
-  static const BackEnd& chosen = X11BackEnd();
+  static const BackEnd& chosen = ChooseBackEnd();
   return chosen;
+}
+
+// Each back end frees its own state behind the core's records.
+void NativeWindowDeleter::operator()(NativeWindow* native) const {
+  if (IsWayland()) {
+    FreeWaylandNativeWindow(native);
+  } else {
+    FreeX11NativeWindow(native);
+  }
+}
+
+void NativeGlContextDeleter::operator()(NativeGlContext* native) const {
+  if (IsWayland()) {
+    FreeWaylandGlContext(native);
+  } else {
+    FreeX11GlContext(native);
+  }
 }

@@ -5,6 +5,7 @@
 // does not wait (Xvfb, the dummy driver), the core paces it to the refresh
 // once the frame is presented (window_system/frame_presentation).
 #include "platform/x11/glx_context.h"
+#include "platform/x11/x11_back_end.h"
 
 #include "platform/window_system/gl_contexts.h"
 #include "platform/x11/drawing_wait.h"
@@ -22,7 +23,7 @@ struct NativeGlContext {
 
 // A context is never destroyed while the program runs; only its record
 // goes at exit.
-void NativeGlContextDeleter::operator()(NativeGlContext* native) const { delete native; }
+void FreeX11GlContext(NativeGlContext* native) { delete native; }
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The X state behind the core's records, the device context of the whole
 // screen, and the map between handles and X ids.
 #include "platform/x11/native_window.h"
+#include "platform/x11/x11_back_end.h"
 
 #include "platform/window_system/window_handles.h"
 #include "platform/window_system/window_table.h"
@@ -32,7 +33,7 @@ HandleMap& Handles() {
 
 }  // namespace
 
-void NativeWindowDeleter::operator()(NativeWindow* native) const { delete native; }
+void FreeX11NativeWindow(NativeWindow* native) { delete native; }
 
 // The device context of the whole screen, set up on first use.
 DeviceContext* ScreenDc() {
