@@ -6,7 +6,9 @@
 # starts in the background is ended when it exits.
 source "$ZORVANE_SOURCE_DIR/tests/support/e2e_lib.sh"
 
-# The saver must pick Wayland by itself (the X11 test sets DISPLAY again).
+# The saver must pick Wayland by itself; a test that has an X server too
+# finds its display in x_display.
+x_display=${DISPLAY:-}
 unset DISPLAY
 zorvane="$ZORVANE_BINARY_DIR/zorvane"
 pointer_program="$ZORVANE_BINARY_DIR/virtual_pointer"
@@ -19,9 +21,27 @@ output_height=720
 background_pids=()
 keyboard_pid=
 
+# The pids of a process's children, theirs, and so on (swayidle's saver).
+descendants() {
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do
+    descendants "$child"
+    echo "$child"
+  done
+}
+
+# The helpers (wtype, the virtual pointer, swayidle, ...) are killed outright,
+# before their children: swayidle waiting for its command would start the
+# saver again; the saver and the helpers' children get SIGTERM.
 end_background() {
-  local pid
-  for pid in "${background_pids[@]}" $saver_pid; do kill "$pid" 2>/dev/null; done
+  local pid children
+  for pid in "${background_pids[@]}"; do
+    children=$(descendants "$pid")
+    kill -KILL "$pid" 2>/dev/null
+    # shellcheck disable=SC2086
+    [ -n "$children" ] && kill $children 2>/dev/null
+  done
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   for pid in "${background_pids[@]}" $saver_pid; do wait "$pid" 2>/dev/null; done
 }
 trap end_background EXIT
