@@ -13,6 +13,9 @@
 #   DialogWindowOps seam, the folders that are not X (win32/, posix/,
 #   bitmap/, profile/, mfc/) include no X11, GLX or FLTK header, and mfc/
 #   builds on the interface of win32/ alone.
+# - The Wayland back end (wayland/) includes Wayland, EGL, xkbcommon and GL
+#   headers, never X11, GLX or FLTK ones, and of the layer only itself, the
+#   core, win32/, posix/ and module_resources/.
 # - The window system's core (window_system/) includes no window-system
 #   header (X11, GLX, EGL, Wayland, FLTK; Windows' own are checked below),
 #   and of platform/ only win32/, posix/ and itself: it reaches the back end
@@ -143,6 +146,16 @@ while IFS=$'\t' read -r file line name; do
     x11)
       [[ $name == '"platform/dialogs/'* ]] &&
         fail "$file" "$line" "$name" "x11/ reaches the dialogs through the DialogWindowOps seam (win32/window_router.h)"
+      ;;
+    wayland)
+      case "$name" in
+        '<X11/'* | '<GL/glx'* | '<xcb/'* | '<FL/'*)
+          fail "$file" "$line" "$name" "wayland/ speaks Wayland and EGL: no X11, GLX or FLTK headers"
+          ;;
+        '"platform/wayland/'* | '"platform/window_system/'* | '"platform/win32/'* | '"platform/posix/'* | \
+          '"platform/module_resources/'*) ;;
+        '"platform/'*) fail "$file" "$line" "$name" "wayland/ builds on the core, win32/, posix/ and module_resources/ alone" ;;
+      esac
       ;;
     window_system)
       is_any_window_system_header "$name" &&

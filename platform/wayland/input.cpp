@@ -25,7 +25,6 @@ namespace {
 constexpr unsigned VirtualKeyF10 = 0x79;
 
 struct InputState {
-  bool Started = false;
   wl_keyboard* Keyboard = nullptr;
   wl_pointer* Pointer = nullptr;
   xkb_context* Xkb = nullptr;
@@ -34,6 +33,7 @@ struct InputState {
   HWND KeyboardWindow = nullptr;
   HWND PointerWindow = nullptr;
   bool AppActive = false;
+  bool LeftUs = false;  // the keyboard left a surface of ours and entered none since
   WPARAM Buttons = 0;  // MK_ flags of the buttons held
   PointerReport Pointer_;
   std::array<bool, 256> KeyDown{};
@@ -152,6 +152,7 @@ void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
   g_Input.KeyboardWindow = WindowOfWaylandSurface(surface);
   if (g_Input.KeyboardWindow == nullptr) return;
+  g_Input.LeftUs = false;
   SendActivateApp(true);
   const auto* key = static_cast<const uint32_t*>(keys->data);
   for (std::size_t i = 0; i < keys->size / sizeof(uint32_t); ++i) QueueKey(key[i], true);
@@ -160,7 +161,7 @@ void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*
 void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {
   g_Input.KeyboardWindow = nullptr;
   g_Input.KeyDown = {};
-  SendActivateApp(false);
+  g_Input.LeftUs = true;
 }
 
 void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
@@ -265,14 +266,12 @@ constexpr wl_seat_listener SeatListener{SeatCapabilities, SeatName};
 
 }  // namespace
 
-void StartWaylandInput() {
-  if (g_Input.Started) return;
-  WaylandGlobals* globals = WaylandConnection();
-  if (globals == nullptr || globals->Seat == nullptr) return;
-  g_Input.Started = true;
-  wl_seat_add_listener(globals->Seat, &SeatListener, nullptr);
-  WaylandRoundTrip();  // the capabilities, then the keymap
-  WaylandRoundTrip();
+void ListenToSeat(wl_seat* seat) { wl_seat_add_listener(seat, &SeatListener, nullptr); }
+
+void SettleKeyboardFocus() {
+  if (!g_Input.LeftUs) return;
+  g_Input.LeftUs = false;
+  if (g_Input.KeyboardWindow == nullptr) SendActivateApp(false);
 }
 
 bool WaylandCursorPosition(POINT& point) {

@@ -4,9 +4,15 @@
 
 #include "platform/win32/win32.h"
 
-// Binds the seat's keyboard and pointer, once, when the first window is
-// made.
-void StartWaylandInput();
+#include <wayland-client.h>
+
+// Follows the seat's keyboard and pointer from its binding on: its first
+// capabilities come with the binding's round trip.
+void ListenToSeat(wl_seat* seat);
+// After the events read at once: the keyboard that left our surfaces and
+// entered none of them again (it moves between our outputs' surfaces with a
+// leave and an enter) is a loss of activation.
+void SettleKeyboardFocus();
 // The pointer's position as reported (pointer_report.h).
 bool WaylandCursorPosition(POINT& point);
 // Our window with the keyboard focus; null when none has it.

@@ -38,7 +38,6 @@ RECT DrawingRectangle() {
 }
 
 NativeWindow* CreateWindow(const WindowRecord& record, HWND parent, int x, int y) {
-  StartWaylandInput();
   return reinterpret_cast<NativeWindow*>(CreateWaylandWindow(record, parent, x, y));
 }
 

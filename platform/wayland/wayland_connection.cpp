@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_connection.h"
 
 #include "platform/posix/message_loop_watch.h"
+#include "platform/wayland/input.h"
 #include "platform/win32/monotonic_clock.h"
 
 #include "viewporter-client-protocol.h"
@@ -71,6 +72,7 @@ void RegistryGlobal(void*, wl_registry* registry, uint32_t name, const char* int
     globals.Shm = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals.Seat == nullptr) {
     globals.Seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+    ListenToSeat(globals.Seat);
   } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0) {
     globals.LayerShell = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 2);
   } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
@@ -99,8 +101,10 @@ bool Connect() {
   globals.Display = display;
   wl_registry* registry = wl_display_get_registry(display);
   wl_registry_add_listener(registry, &RegistryListener, nullptr);
-  // The globals, then the outputs' modes.
+  // The globals, then the outputs' modes and the seat's capabilities.
   if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) return false;
+  // The seat's keyboard and pointer, then the keyboard's keymap.
+  if (wl_display_roundtrip(display) < 0) return false;
   return globals.Compositor != nullptr && globals.Shm != nullptr &&
          (globals.LayerShell != nullptr || globals.WmBase != nullptr) && !globals.Outputs.empty();
 }
@@ -164,6 +168,7 @@ void DispatchWaylandEvents() {
     wl_display_cancel_read(display);
   }
   if (wl_display_dispatch_pending(display) < 0) CompositorLost();
+  SettleKeyboardFocus();
 }
 
 void WaitForWaylandEvents(std::int64_t deadlineNs) {
