@@ -1,19 +1,14 @@
 # What ends `zorvane /s` on sway and what does not, acted out with the seat's
 # own input: a key, each button, a pointer movement of more than 4 pixels
-# (|dx| + |dy|, from where the pointer entered) and the keyboard leaving the
-# saver for a locker (swaylock) end it with exit code 0; a movement of 4
-# leaves it running until one pixel more. Each case is a fresh run, with a
+# (|dx| + |dy|, from where the pointer entered) end it with exit code 0; a
+# movement of 4 leaves it running until one pixel more (keyboard_leave.sh
+# has the keyboard leaving for a locker). Each case is a fresh run, with a
 # held keyboard and the pointer at the output's centre before it starts.
 source "$ZORVANE_SOURCE_DIR/tests/wayland/wayland_lib.sh"
 require_wayland_back_end
 
 hold_keyboard || fail "a held keyboard appears on the seat"
 start_pointer
-
-lock() {
-  as_user_in_background swaylock -c 000000
-  locker_pid=$!
-}
 
 # name | action | what follows: "closes", or "stays" and then the action
 # that closes it
@@ -26,7 +21,6 @@ cases=(
   "a movement of 5 to the right|pointer by 5 0|closes"
   "a movement of 3 left and 2 up|pointer by -3 -2|closes"
   "a movement of 4|pointer by 4 0|stays|pointer by 0 1"
-  "the keyboard leaving for a locker|lock|closes"
 )
 
 for entry in "${cases[@]}"; do
@@ -45,7 +39,6 @@ for entry in "${cases[@]}"; do
     check "$name, then one pixel more, ends it with exit code 0 (exit: $outcome)" test "$outcome" = 0
   fi
   stop_wayland_saver
-  if [ -n "${locker_pid:-}" ]; then kill "$locker_pid"; wait "$locker_pid" 2>/dev/null; locker_pid=; fi
 done
 
 finish

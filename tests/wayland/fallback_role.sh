@@ -7,7 +7,7 @@ source "$ZORVANE_SOURCE_DIR/tests/wayland/wayland_lib.sh"
 require_wayland_back_end
 
 if [ "${1:-}" = sway ]; then
-  skip "the Wayland back end has no switch that leaves sway's layer shell unused (only ZORVANE_BACKEND, which picks x11 or wayland)"
+  missing_in_back_end "it has no switch that leaves sway's layer shell unused (only ZORVANE_BACKEND, which picks x11 or wayland)"
 fi
 write_settings "CameraAngle=0" "AnimateCameraAngle=1" "CameraAngleAnimationSpeed=1"
 "${as_user[@]}" "$zorvane" /s &

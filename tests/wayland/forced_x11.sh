@@ -16,7 +16,7 @@ for _ in $(seq 100); do
 done
 check "ZORVANE_BACKEND=x11: the saver's window appears on X" test -n "$window"
 sleep 0.5
-check "the sway output still shows the desktop" test "$(pixel_at 640 360)" = "$ZORVANE_DESKTOP_COLOUR"
+check "the sway output still shows the desktop" test "$(pixel_at "$cover_x" "$cover_y")" = "$ZORVANE_DESKTOP_COLOUR"
 DISPLAY=$x_display xdotool key a
 await_saver 10
 check "a key on X ends it with exit code 0 (exit: $outcome)" test "$outcome" = 0

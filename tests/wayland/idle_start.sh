@@ -5,7 +5,7 @@
 source "$ZORVANE_SOURCE_DIR/tests/wayland/wayland_lib.sh"
 require_wayland_back_end
 
-covered() { [ "$(pixel_at 640 360)" != "$ZORVANE_DESKTOP_COLOUR" ]; }
+covered() { [ "$(pixel_at "$cover_x" "$cover_y")" != "$ZORVANE_DESKTOP_COLOUR" ]; }
 # Waits up to 10 s until the output is covered ($1 yes) or shows the
 # desktop ($1 no).
 await_cover() {

@@ -58,6 +58,13 @@ require_wayland_back_end() {
     skip "zorvane is built without the Wayland back end (it links no libwayland-client)"
 }
 
+# Skips a test of a behaviour the Wayland back end does not have yet, naming
+# what is missing; ZORVANE_RUN_MISSING=1 runs it all the same (to see it
+# fail, or pass once the back end has it).
+missing_in_back_end() {
+  [ "${ZORVANE_RUN_MISSING:-0}" = 1 ] || skip "the Wayland back end lacks what this test needs: $*"
+}
+
 as_user_in_background() {
   "${as_user[@]}" "$@" &
   background_pids+=($!)
@@ -107,6 +114,15 @@ pointer() {
 # The colour (r g b) of the pixel at x y of the layout.
 pixel_at() { "${as_user[@]}" grim -g "$1,$2 1x1" -t ppm - 2>/dev/null | tail -c 3 | od -An -tu1 | xargs; }
 
+# Waits up to 5 s until the pixel at x y of the layout shows the desktop.
+await_desktop_at() {
+  for _ in $(seq 50); do
+    [ "$(pixel_at "$1" "$2")" = "$ZORVANE_DESKTOP_COLOUR" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Takes a screenshot of output $1 (1, 2: HEADLESS-n) into $2.
 shot_output() { "${as_user[@]}" grim -o "HEADLESS-$1" "$2"; }
 
@@ -122,8 +138,14 @@ write_settings() {
   printf '%s\r\n' "[ZorvaneSaver]" "$@" | "${as_user[@]}" tee "$settings_file" >/dev/null
 }
 
+# A spot of the first output that the saver covers (black there) and the
+# desktop shows otherwise: off the figure, and off the pointer's cursor, which
+# sway draws into the picture.
+cover_x=100
+cover_y=100
+
 # Starts `zorvane` with the given arguments (/s unless given) as the user
-# and waits up to 10 s until it has covered the centre of the first output;
+# and waits up to 10 s until it has covered the first output's cover spot;
 # sets saver_pid. False when it ends or never covers it.
 start_wayland_saver() {
   [ $# -gt 0 ] || set -- /s
@@ -131,10 +153,10 @@ start_wayland_saver() {
   saver_pid=$!
   for _ in $(seq 100); do
     kill -0 "$saver_pid" 2>/dev/null || { echo "zorvane $* ended at once" >&2; return 1; }
-    [ "$(pixel_at $((output_width / 2)) $((output_height / 2)))" != "$ZORVANE_DESKTOP_COLOUR" ] && break
+    [ "$(pixel_at "$cover_x" "$cover_y")" != "$ZORVANE_DESKTOP_COLOUR" ] && break
     sleep 0.1
   done
-  [ "$(pixel_at $((output_width / 2)) $((output_height / 2)))" != "$ZORVANE_DESKTOP_COLOUR" ] ||
+  [ "$(pixel_at "$cover_x" "$cover_y")" != "$ZORVANE_DESKTOP_COLOUR" ] ||
     { echo "zorvane $* did not cover the first output" >&2; return 1; }
   sleep 0.5
 }
