@@ -10,15 +10,24 @@
 #include "platform/window_system/window_table.h"
 #include "platform/x11/x11_back_end.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
 const BackEnd& ChooseBackEnd() {
-  const BackEndPick pick = PickBackEnd(GetCommandLineA(), std::getenv("ZORVANE_BACKEND"), std::getenv("WAYLAND_DISPLAY"),
-                                       std::getenv("XDG_SESSION_TYPE"));
+  const BackEndPick pick = PickBackEnd(GetCommandLineA(), std::getenv("ZORVANE_BACKEND"),
+                                       std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
   switch (pick) {
     case BackEndPick::WaylandOnly:
+      // Said here, not where the connection fails: a session's probe that
+      // falls back to X11 is no error.
+      if (!WaylandBackEnd().HasDisplay()) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "%s: cannot connect to the Wayland compositor \"%s\"\n", program_invocation_short_name,
+                     name != nullptr ? name : "wayland-0");
+      }
       return WaylandBackEnd();
     case BackEndPick::WaylandOrX11:
       if (WaylandBackEnd().HasDisplay()) return WaylandBackEnd();

@@ -3,6 +3,7 @@
 #include "platform/wayland/wayland_connection.h"
 #include "platform/win32/long_frame_close.h"
 #include "platform/win32/monotonic_clock.h"
+#include "platform/window_system/timers.h"
 
 #include <EGL/eglext.h>
 
@@ -24,6 +25,8 @@ constexpr std::int64_t DefaultPeriodNs = 16'666'667;
 // How long one wait for a frame callback lasts before the close is looked
 // at again.
 constexpr std::int64_t FrameWaitSliceNs = 10'000'000;
+// How long a paint waits for the last frame's callback at most.
+constexpr std::int64_t FrameWaitLimitNs = 250'000'000;
 
 // The compositor's EGL display with desktop OpenGL bound, and its window
 // configurations, set up once.
@@ -60,6 +63,9 @@ void FrameDone(void* data, wl_callback* callback, uint32_t) {
   wl_callback_destroy(callback);
   surface->Frame = nullptr;
   surface->FramePending = false;
+  // The window's next frame starts now: a hold that ends at once tells the
+  // core when, for its share of the CPUs.
+  if (surface->Window != nullptr) HoldWindowTimers(surface->Window, MonotonicNanoseconds());
 }
 
 constexpr wl_callback_listener FrameListener{FrameDone};
@@ -79,8 +85,8 @@ int ChooseEglConfig(const PIXELFORMATDESCRIPTOR& descriptor) {
   for (std::size_t i = 0; i < g_Egl.Configs.size(); ++i) {
     EGLConfig config = g_Egl.Configs[i];
     if (ConfigValue(config, EGL_COLOR_BUFFER_TYPE) != EGL_RGB_BUFFER) continue;
-    const int colour = ConfigValue(config, EGL_RED_SIZE) + ConfigValue(config, EGL_GREEN_SIZE) +
-                       ConfigValue(config, EGL_BLUE_SIZE);
+    const int colour =
+        ConfigValue(config, EGL_RED_SIZE) + ConfigValue(config, EGL_GREEN_SIZE) + ConfigValue(config, EGL_BLUE_SIZE);
     const int alpha = ConfigValue(config, EGL_ALPHA_SIZE);
     const int depth = ConfigValue(config, EGL_DEPTH_SIZE);
     const int stencil = ConfigValue(config, EGL_STENCIL_SIZE);
@@ -136,15 +142,21 @@ void SwapEglAtOnce() {
 
 bool SwapEglBuffers(WaylandSurface& surface) {
   if (surface.Egl == EGL_NO_SURFACE) return false;
-  while (surface.FramePending) {
+  // A compositor that sends no callback (a surface it does not show) holds
+  // a paint for a while only: the queued input must still reach the window.
+  const std::int64_t giveUpNs = MonotonicNanoseconds() + FrameWaitLimitNs;
+  while (surface.FramePending && MonotonicNanoseconds() < giveUpNs) {
     if (FrameAbandoned()) return false;
     WaitForWaylandEvents(MonotonicNanoseconds() + FrameWaitSliceNs);
   }
+  if (surface.Frame != nullptr) wl_callback_destroy(surface.Frame);
   surface.Frame = wl_surface_frame(surface.Surface);
   wl_callback_add_listener(surface.Frame, &FrameListener, &surface);
   surface.FramePending = true;
   return eglSwapBuffers(g_Egl.Display, surface.Egl) == EGL_TRUE;
 }
+
+bool AwaitsEglFrame(const WaylandSurface& surface) { return surface.FramePending; }
 
 std::int64_t DrawingRefreshPeriodNs() {
   const WaylandOutput* output = DrawingOutput();

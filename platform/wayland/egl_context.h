@@ -4,8 +4,8 @@
 // asked for.
 #pragma once
 
-#include "platform/win32/win32.h"
 #include "platform/wayland/native_window.h"
+#include "platform/win32/win32.h"
 
 #include <EGL/egl.h>
 
@@ -20,8 +20,12 @@ bool EglConfigFits(int format);
 WaylandGlContext* CreateEglContext(int format);
 bool MakeEglCurrent(WaylandSurface* surface, WaylandGlContext* context);
 void SwapEglAtOnce();
-// Waits, reading the compositor's events, until the surface's last frame
-// callback has come; then asks for the next one and swaps.
+// Asks for a frame callback and swaps. Until the callback comes the core
+// holds the window's timers (AwaitsEglFrame); a paint that comes meanwhile
+// waits for it here, reading the compositor's events, so no frame comes
+// sooner.
 bool SwapEglBuffers(WaylandSurface& surface);
+// Whether the surface's last frame waits for its frame callback.
+bool AwaitsEglFrame(const WaylandSurface& surface);
 // The refresh period of the drawing output; 60 Hz where it tells none.
 std::int64_t DrawingRefreshPeriodNs();

@@ -34,7 +34,7 @@ struct InputState {
   HWND PointerWindow = nullptr;
   bool AppActive = false;
   bool LeftUs = false;  // the keyboard left a surface of ours and entered none since
-  WPARAM Buttons = 0;  // MK_ flags of the buttons held
+  WPARAM Buttons = 0;   // MK_ flags of the buttons held
   PointerReport Pointer_;
   std::array<bool, 256> KeyDown{};
 };
@@ -47,13 +47,13 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {XKB_KEY_BackSpace, 0x08}, {XKB_KEY_Tab, 0x09},      {XKB_KEY_Return, 0x0D},    {XKB_KEY_KP_Enter, 0x0D},
-    {XKB_KEY_Shift_L, 0x10},   {XKB_KEY_Shift_R, 0x10},  {XKB_KEY_Control_L, 0x11}, {XKB_KEY_Control_R, 0x11},
-    {XKB_KEY_Alt_L, 0x12},     {XKB_KEY_Alt_R, 0x12},    {XKB_KEY_Pause, 0x13},     {XKB_KEY_Caps_Lock, 0x14},
-    {XKB_KEY_Escape, 0x1B},    {XKB_KEY_space, 0x20},    {XKB_KEY_Prior, 0x21},     {XKB_KEY_Next, 0x22},
-    {XKB_KEY_End, 0x23},       {XKB_KEY_Home, 0x24},     {XKB_KEY_Left, 0x25},      {XKB_KEY_Up, 0x26},
-    {XKB_KEY_Right, 0x27},     {XKB_KEY_Down, 0x28},     {XKB_KEY_Insert, 0x2D},    {XKB_KEY_Delete, 0x2E},
-    {XKB_KEY_Super_L, 0x5B},   {XKB_KEY_Super_R, 0x5C},  {XKB_KEY_Menu, 0x5D},
+    {XKB_KEY_BackSpace, 0x08}, {XKB_KEY_Tab, 0x09},     {XKB_KEY_Return, 0x0D},    {XKB_KEY_KP_Enter, 0x0D},
+    {XKB_KEY_Shift_L, 0x10},   {XKB_KEY_Shift_R, 0x10}, {XKB_KEY_Control_L, 0x11}, {XKB_KEY_Control_R, 0x11},
+    {XKB_KEY_Alt_L, 0x12},     {XKB_KEY_Alt_R, 0x12},   {XKB_KEY_Pause, 0x13},     {XKB_KEY_Caps_Lock, 0x14},
+    {XKB_KEY_Escape, 0x1B},    {XKB_KEY_space, 0x20},   {XKB_KEY_Prior, 0x21},     {XKB_KEY_Next, 0x22},
+    {XKB_KEY_End, 0x23},       {XKB_KEY_Home, 0x24},    {XKB_KEY_Left, 0x25},      {XKB_KEY_Up, 0x26},
+    {XKB_KEY_Right, 0x27},     {XKB_KEY_Down, 0x28},    {XKB_KEY_Insert, 0x2D},    {XKB_KEY_Delete, 0x2E},
+    {XKB_KEY_Super_L, 0x5B},   {XKB_KEY_Super_R, 0x5C}, {XKB_KEY_Menu, 0x5D},
 };
 
 // The virtual key of a key's unshifted symbol; 0xFF for one with none.
@@ -105,8 +105,8 @@ void QueueKey(uint32_t key, bool press) {
     if (xkb_keymap_key_get_syms_by_level(g_Input.Keymap, code, layout, 0, &symbols) > 0) symbol = symbols[0];
   }
   const unsigned virtualKey = VirtualKeyOf(symbol);
-  const bool altKey = symbol == XKB_KEY_Alt_L || symbol == XKB_KEY_Alt_R || symbol == XKB_KEY_Meta_L ||
-                      symbol == XKB_KEY_Meta_R;
+  const bool altKey =
+      symbol == XKB_KEY_Alt_L || symbol == XKB_KEY_Alt_R || symbol == XKB_KEY_Meta_L || symbol == XKB_KEY_Meta_R;
   const bool altHeld = g_Input.State != nullptr &&
                        xkb_state_mod_name_is_active(g_Input.State, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0;
   const bool alt = altKey || altHeld;
@@ -175,7 +175,7 @@ void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32
 
 void KeyboardRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
 
-constexpr wl_keyboard_listener KeyboardListener{KeyboardKeymap, KeyboardEnter, KeyboardLeave,
+constexpr wl_keyboard_listener KeyboardListener{KeyboardKeymap, KeyboardEnter,     KeyboardLeave,
                                                 KeyboardKey,    KeyboardModifiers, KeyboardRepeatInfo};
 
 LPARAM PointParam(double x, double y) {
@@ -244,10 +244,9 @@ void PointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void PointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 void PointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
 
-constexpr wl_pointer_listener PointerListener{PointerEnter,      PointerLeave,    PointerMotion,
-                                              PointerButton,     PointerAxis,     PointerFrame,
-                                              PointerAxisSource, PointerAxisStop, PointerAxisDiscrete,
-                                              PointerAxisValue120};
+constexpr wl_pointer_listener PointerListener{
+    PointerEnter, PointerLeave,      PointerMotion,   PointerButton,       PointerAxis,
+    PointerFrame, PointerAxisSource, PointerAxisStop, PointerAxisDiscrete, PointerAxisValue120};
 
 void SeatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
   if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && g_Input.Keyboard == nullptr) {

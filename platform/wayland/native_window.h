@@ -30,9 +30,9 @@ struct WaylandSurface {
   wl_egl_window* EglWindow;
   EGLSurface Egl;
   EGLConfig EglConfig;
-  HWND Window;          // null for the screen
-  bool FramePending;    // a frame callback is asked for and has not come
-  wl_callback* Frame;   // that callback
+  HWND Window;         // null for the screen
+  bool FramePending;   // a frame callback is asked for and has not come
+  wl_callback* Frame;  // that callback
 };
 
 // One output's surface and the role that covers the output with it.

@@ -16,6 +16,7 @@ void PointerEntered(PointerReport& report, double x, double y) {
 }
 
 POINT PointerMoved(PointerReport& report, double x, double y) {
-  report.Reported = POINT{report.Origin.x + (PixelOf(x) - report.EnterX), report.Origin.y + (PixelOf(y) - report.EnterY)};
+  report.Reported =
+      POINT{report.Origin.x + (PixelOf(x) - report.EnterX), report.Origin.y + (PixelOf(y) - report.EnterY)};
   return report.Reported;
 }

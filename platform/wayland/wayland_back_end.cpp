@@ -25,9 +25,7 @@ struct ScreenSurface {
 
 ScreenSurface g_Screen;
 
-WaylandSurface& SurfaceOf(const NativeSurface& surface) {
-  return const_cast<WaylandSurface&>(WaylandOf(surface));
-}
+WaylandSurface& SurfaceOf(const NativeSurface& surface) { return const_cast<WaylandSurface&>(WaylandOf(surface)); }
 
 WaylandGlContext* ContextOf(NativeGlContext* context) { return reinterpret_cast<WaylandGlContext*>(context); }
 
@@ -57,9 +55,10 @@ const BackEnd& WaylandBackEnd() {
       .HandleOfNativeWindow = HandleOfWaylandWindow,
       .NativeIdOfWindow = WaylandIdOfWindow,
       .CreateNativeWindow = CreateWindow,
-      .WindowSurface = [](NativeWindow& native) {
-        return reinterpret_cast<NativeSurface*>(WaylandWindowSurface(WaylandOf(native)));
-      },
+      .WindowSurface =
+          [](NativeWindow& native) {
+            return reinterpret_cast<NativeSurface*>(WaylandWindowSurface(WaylandOf(native)));
+          },
       // No window of another program is ever a parent here.
       .FollowParentSize = [](HWND, HWND, int, int) {},
       .ShowNativeWindow = [](NativeWindow& native, bool raised) { ShowWaylandWindow(WaylandOf(native), raised); },
@@ -68,9 +67,8 @@ const BackEnd& WaylandBackEnd() {
       .GrabInput = [](NativeWindow&) {},
       .HideNativeWindow = [](NativeWindow& native) { HideWaylandWindow(WaylandOf(native)); },
       .DestroyNativeWindow = DestroyWaylandWindow,
-      .SetNativeTitle = [](NativeWindow& native, const std::string& title) {
-        SetWaylandTitle(WaylandOf(native), title);
-      },
+      .SetNativeTitle = [](NativeWindow& native,
+                           const std::string& title) { SetWaylandTitle(WaylandOf(native), title); },
       // The cursor is hidden over every surface of ours from the pointer's
       // enter on.
       .SetCursorHidden = [](NativeWindow&, bool) {},
@@ -96,9 +94,8 @@ const BackEnd& WaylandBackEnd() {
             return true;
           },
       .GlConfigCount = EglConfigCount,
-      .ChooseGlConfig = [](const NativeSurface&, const PIXELFORMATDESCRIPTOR& descriptor) {
-        return ChooseEglConfig(descriptor);
-      },
+      .ChooseGlConfig = [](const NativeSurface&,
+                           const PIXELFORMATDESCRIPTOR& descriptor) { return ChooseEglConfig(descriptor); },
       .GlConfigFits = [](const NativeSurface&, int format) { return EglConfigFits(format); },
       .CreateGlContext = [](int format) { return reinterpret_cast<NativeGlContext*>(CreateEglContext(format)); },
       .MakeGlCurrent =
@@ -108,6 +105,7 @@ const BackEnd& WaylandBackEnd() {
       .SwapEachRefresh = [](const NativeSurface&) { SwapEglAtOnce(); },
       .SwapGlBuffers = [](const NativeSurface& surface) { return SwapEglBuffers(SurfaceOf(surface)); },
       .RefreshPeriodNs = [](const NativeSurface&) { return DrawingRefreshPeriodNs(); },
+      .AwaitsFrameCallback = [](const NativeSurface& surface) { return AwaitsEglFrame(WaylandOf(surface)); },
       // The watch over long frames is not built here yet: input is read
       // between frames.
       .StartInputWatch = [](HWND, const InputWatchSink&) { return false; },

@@ -4,8 +4,8 @@
 #include "platform/wayland/input.h"
 #include "platform/win32/monotonic_clock.h"
 
-#include "viewporter-client-protocol.h"
 #include "platform/wayland/layer_shell.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <poll.h>
@@ -33,8 +33,8 @@ ConnectionState g_Connection;
 // with a code a caller takes for a result.
 constexpr int ConnectionLostExitCode = 255;
 
-void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
-                    int32_t) {}
+void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {
+}
 
 void OutputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t refresh) {
   if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
@@ -52,8 +52,8 @@ void OutputScale(void*, wl_output*, int32_t) {}
 void OutputName(void*, wl_output*, const char*) {}
 void OutputDescription(void*, wl_output*, const char*) {}
 
-constexpr wl_output_listener OutputListener{OutputGeometry, OutputMode, OutputDone, OutputScale, OutputName,
-                                            OutputDescription};
+constexpr wl_output_listener OutputListener{OutputGeometry, OutputMode, OutputDone,
+                                            OutputScale,    OutputName, OutputDescription};
 
 void WmBasePing(void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }
 constexpr xdg_wm_base_listener WmBaseListener{WmBasePing};

@@ -28,7 +28,7 @@ struct WaylandGlobals {
   zwlr_layer_shell_v1* LayerShell = nullptr;  // null: the compositor has no layer shell
   xdg_wm_base* WmBase = nullptr;
   wp_viewporter* Viewporter = nullptr;  // null: black buffers are full size
-  std::vector<WaylandOutput> Outputs;    // in the order the compositor lists them
+  std::vector<WaylandOutput> Outputs;   // in the order the compositor lists them
 };
 
 // The connection and its globals; null when no compositor can be reached or

@@ -10,8 +10,8 @@
 #include "platform/wayland/wayland_connection.h"
 #include "platform/window_system/window_table.h"
 
-#include "viewporter-client-protocol.h"
 #include "platform/wayland/layer_shell.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <algorithm>

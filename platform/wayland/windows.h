@@ -2,8 +2,8 @@
 // on every output, shown, hidden and destroyed.
 #pragma once
 
-#include "platform/window_system/back_end.h"
 #include "platform/wayland/native_window.h"
+#include "platform/window_system/back_end.h"
 
 WaylandWindow* CreateWaylandWindow(const WindowRecord& record, HWND parent, int x, int y);
 WaylandSurface* WaylandWindowSurface(WaylandWindow& native);

@@ -146,6 +146,11 @@ struct BackEnd {
   // a change to the monitors or their modes makes the back end call
   // RereadSwapPeriods.
   std::int64_t (*RefreshPeriodNs)(const NativeSurface& surface);
+  // Whether the surface's last frame still waits for the display to take
+  // it (a compositor's frame callback): until it has, the window's timers
+  // are held, so that its next frame comes no sooner and the loop reads the
+  // input meanwhile. X takes each frame at its swap: never.
+  bool (*AwaitsFrameCallback)(const NativeSurface& surface);
 
   // The watch over long frames: the core judges (long_frame_judge.cpp), the
   // back end reads the input on a thread of its own.

@@ -3,6 +3,7 @@
 #include "platform/window_system/timers.h"
 
 #include "platform/win32/monotonic_clock.h"
+#include "platform/window_system/back_end.h"
 #include "platform/window_system/window_table.h"
 
 #include <cstdint>
@@ -57,10 +58,21 @@ TimerHold& HoldOf(HWND window) {
   return g_Timers.Holds.back();
 }
 
+// Whether the window's last frame still waits for the display's frame
+// callback; only a window that has swapped can.
+bool AwaitsFrameCallback(HWND window) {
+  const WindowRecord* record = FindWindowRecord(window);
+  if (record == nullptr || record->Dc.Frames.LastSwapNs == 0 || record->Dc.Native == nullptr) return false;
+  return ActiveBackEnd().AwaitsFrameCallback(*record->Dc.Native);
+}
+
 // When a timer is due at the earliest: its own time, or the end of its
-// window's hold when that is later.
+// window's hold when that is later; never while the window's last frame
+// waits for the display.
 std::int64_t EffectiveDue(const Timer& timer) {
-  if (timer.Window == nullptr || g_Timers.Holds.empty()) return timer.DueNs;
+  if (timer.Window == nullptr) return timer.DueNs;
+  if (AwaitsFrameCallback(timer.Window)) return std::numeric_limits<std::int64_t>::max();
+  if (g_Timers.Holds.empty()) return timer.DueNs;
   const TimerHold* hold = FindHold(timer.Window);
   return (hold != nullptr && hold->UntilNs > timer.DueNs) ? hold->UntilNs : timer.DueNs;
 }

@@ -52,6 +52,7 @@ const BackEnd& X11BackEnd() {
       .SwapEachRefresh = SwapEachRefresh,
       .SwapGlBuffers = SwapGlBuffers,
       .RefreshPeriodNs = RefreshPeriodNsOfSurface,
+      .AwaitsFrameCallback = [](const NativeSurface&) { return false; },
       .StartInputWatch = StartInputWatch,
       .StopInputWatch = StopInputWatch,
       .TakeWatchedWindowOffScreen = TakeWatchedWindowOffScreen,

@@ -6,6 +6,7 @@
 // program as it does on X.
 #include <gtest/gtest.h>
 
+#include "platform/win32/test_hooks.h"
 #include "platform/window_system/back_end.h"
 #include "platform/window_system/gl_contexts.h"
 #include "platform/window_system/message_queue.h"
@@ -47,6 +48,8 @@ struct Recording {
   HWND DestroyedByDisplay = nullptr;
   // What the next swaps answer: false for a frame abandoned for a close.
   bool SwapShown = true;
+  // Whether the last frame waits for the display's frame callback.
+  bool FrameAwaited = false;
 };
 
 Recording g_Record;
@@ -159,6 +162,8 @@ const BackEnd RecordingBackEnd{
       Note("RefreshPeriodNs");
       return 16666667;
     },
+    // Asked at every look at the timers: not recorded.
+    .AwaitsFrameCallback = [](const NativeSurface&) { return g_Record.FrameAwaited; },
     // No watch over long frames: input is read between frames.
     .StartInputWatch = [](HWND, const InputWatchSink&) { return false; },
     .StopInputWatch = [] {},
@@ -332,6 +337,53 @@ TEST_F(CoreBackEnd, GlGoesThroughTheTable) {
   ASSERT_TRUE(DestroyWindow(window));
   EXPECT_EQ(g_Record.Calls, (Calls{"HideNativeWindow", "MakeGlCurrent none", "DestroyNativeWindow"}));
   EXPECT_EQ(wglGetCurrentDC(), nullptr);
+}
+
+// Whether a WM_TIMER of the window waits in the loop now; every message
+// waiting is taken.
+bool TimerWaits(HWND window) {
+  bool found = false;
+  MSG msg{};
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_TIMER && msg.hwnd == window) found = true;
+  }
+  return found;
+}
+
+TEST_F(CoreBackEnd, AWindowsTimersWaitWhileItsLastFrameAwaitsTheDisplay) {
+  TestHookPaceSwaps(false);  // no hold of the refresh's pacing beside it
+  const HWND window = Create(WS_POPUP);
+  ASSERT_NE(window, nullptr);
+  const HDC dc = GetDC(window);
+  PIXELFORMATDESCRIPTOR descriptor{};
+  descriptor.nSize = sizeof descriptor;
+  descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  descriptor.cColorBits = 24;
+  ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor));
+  const HGLRC context = wglCreateContext(dc);
+  ASSERT_TRUE(wglMakeCurrent(dc, context));
+  ASSERT_NE(SetTimer(window, 9, 1, nullptr), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  // Before any swap the display is not asked: the timer comes.
+  g_Record.FrameAwaited = true;
+  EXPECT_TRUE(TimerWaits(window));
+
+  // After a swap whose frame the display has not taken, it does not come,
+  // however long it has been due.
+  ASSERT_TRUE(SwapBuffers(dc));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(TimerWaits(window));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(TimerWaits(window));
+
+  // The display took the frame: it comes.
+  g_Record.FrameAwaited = false;
+  EXPECT_TRUE(TimerWaits(window));
+
+  KillTimer(window, 9);
+  ASSERT_TRUE(DestroyWindow(window));
+  TestHookPaceSwaps(true);
 }
 
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
