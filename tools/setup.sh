@@ -10,6 +10,9 @@ packages=(
   build-essential cmake pkg-config file
   libx11-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev libgl-dev libglx-dev libglu1-mesa-dev
   libfltk1.3-dev
+  # the Wayland back end: the client, EGL and cursor libraries, the scanner
+  # that makes the protocols' C glue, xdg-shell's XML, and the keymaps
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libegl-dev
   # running: Mesa's drivers and the dialog's font
   libgl1-mesa-dri fonts-dejavu-core
   # tests, sanitizers, fuzzers and benchmarks
@@ -19,6 +22,11 @@ packages=(
   # on the dummy driver for several monitors and a server that reports a
   # refresh rate)
   xvfb xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
+  # the Wayland compositors the tests start headless (sway with a desktop
+  # colour from swaybg, weston for the fallback role), and the idle daemon,
+  # the key injector, the screenshot tool and the locker they drive, and ps,
+  # by which they find what the idle daemon started
+  sway swaybg weston swayidle wtype grim swaylock procps
   # the screen-saver managers and the package checks
   xscreensaver xsecurelock desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )

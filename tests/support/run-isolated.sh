@@ -14,8 +14,11 @@
 # between the command's programs (a warm start is a fraction of a cold one),
 # and `wineserver -k` ends it and every program of the prefix with the
 # command.
-# Usage: run-isolated.sh [--xvfb | --xorg NAME | --wine] [--screen WxHxD]
-#                        [--dpi N] command args...
+# --sway N runs the command beside a headless sway of its own with N outputs,
+# --weston beside a headless weston (wayland-session.sh says how: as an
+# unprivileged user, who then owns HOME); either may join --xvfb.
+# Usage: run-isolated.sh [--xvfb | --xorg NAME | --wine] [--sway N | --weston]
+#                        [--screen WxHxD] [--dpi N] command args...
 # With ZORVANE_RETRY_LEAK_CHECKER_CRASH=1 (the sanitizer run sets it), a run
 # in which LeakSanitizer itself fails ("has encountered a fatal error": its
 # tracer thread crashed while it scanned the stopped process at exit; the
@@ -28,6 +31,8 @@ original_args=("$@")
 want_x=0
 want_wine=0
 xorg_config=
+compositor=
+outputs=1
 screen=1280x720x24
 dpi=96
 while [ $# -gt 0 ]; do
@@ -35,6 +40,8 @@ while [ $# -gt 0 ]; do
     --xvfb) want_x=1; shift ;;
     --wine) want_x=1; want_wine=1; shift ;;
     --xorg) want_x=1; xorg_config="$(cd "$(dirname "$0")" && pwd)/xorg/$2.conf"; shift 2 ;;
+    --sway) compositor=sway; outputs=$2; shift 2 ;;
+    --weston) compositor=weston; shift ;;
     --screen) screen=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
     *) break ;;
@@ -47,7 +54,12 @@ export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$HOME"
 xvfb_pid=
 wine_session=0
+if [ -n "$compositor" ]; then
+  # shellcheck source=wayland-session.sh
+  . "$(dirname "$0")/wayland-session.sh"
+fi
 cleanup() {
+  [ -n "$compositor" ] && stop_compositor
   if [ "$wine_session" = 1 ]; then wineserver -k 2>/dev/null; wineserver -w; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   rm -rf "$scratch"
@@ -118,6 +130,8 @@ if [ "$want_wine" = 1 ]; then
   # for them), and the command's first program starts warm.
   wine wineboot >/dev/null 2>&1 </dev/null || { echo "run-isolated: Wine did not start" >&2; exit 1; }
 fi
+
+[ -n "$compositor" ] && start_compositor "$compositor" "$outputs"
 
 export ZORVANE_SCRATCH="$scratch"
 if [ "${ZORVANE_RETRY_LEAK_CHECKER_CRASH:-}" != 1 ]; then

@@ -1,0 +1,114 @@
+// A pointer for tests on a wlroots compositor (sway): the headless seat has
+// none until a client makes one with the virtual-pointer protocol. It reads
+// one command a line from standard input and answers each with "done" once
+// the compositor has handled it (a round trip), so that a test knows the
+// motion or click has been delivered before it looks at the result:
+//   to X Y W H   the pointer to X Y of a layout W by H pixels (absolute)
+//   by DX DY     a relative motion of DX DY pixels
+//   click CODE   a press and a release of the button CODE (272 is the left)
+// It keeps its pointer until standard input ends, so that a client sees one
+// pointer for the whole test.
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
+namespace {
+
+struct Globals {
+  wl_seat* Seat = nullptr;
+  zwlr_virtual_pointer_manager_v1* Manager = nullptr;
+};
+
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t /*version*/) {
+  auto* globals = static_cast<Globals*>(data);
+  if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->Seat == nullptr) {
+    globals->Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+  } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
+    globals->Manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+        wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+  }
+}
+
+void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+
+constexpr wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
+
+uint32_t NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+// Sends one command's requests; false for a line it does not know.
+bool Perform(zwlr_virtual_pointer_v1* pointer, const std::string& line) {
+  std::istringstream words(line);
+  std::string verb;
+  words >> verb;
+  if (verb == "to") {
+    uint32_t x = 0, y = 0, width = 0, height = 0;
+    if (!(words >> x >> y >> width >> height) || width == 0 || height == 0) return false;
+    zwlr_virtual_pointer_v1_motion_absolute(pointer, NowMs(), x, y, width, height);
+  } else if (verb == "by") {
+    int dx = 0, dy = 0;
+    if (!(words >> dx >> dy)) return false;
+    zwlr_virtual_pointer_v1_motion(pointer, NowMs(), wl_fixed_from_int(dx), wl_fixed_from_int(dy));
+  } else if (verb == "click") {
+    uint32_t code = 0;
+    if (!(words >> code)) return false;
+    zwlr_virtual_pointer_v1_button(pointer, NowMs(), code, WL_POINTER_BUTTON_STATE_PRESSED);
+    zwlr_virtual_pointer_v1_frame(pointer);
+    zwlr_virtual_pointer_v1_button(pointer, NowMs(), code, WL_POINTER_BUTTON_STATE_RELEASED);
+  } else {
+    return false;
+  }
+  zwlr_virtual_pointer_v1_frame(pointer);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "virtual_pointer: no Wayland display\n");
+    return 1;
+  }
+  Globals globals;
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &RegistryListener, &globals);
+  wl_display_roundtrip(display);
+  if (globals.Manager == nullptr) {
+    std::fprintf(stderr, "virtual_pointer: the compositor has no zwlr_virtual_pointer_manager_v1\n");
+    return 1;
+  }
+  zwlr_virtual_pointer_v1* pointer =
+      zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.Manager, globals.Seat);
+  if (wl_display_roundtrip(display) < 0) return 1;
+  std::cout << "ready" << std::endl;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (!Perform(pointer, line)) {
+      std::cout << "unknown command: " << line << std::endl;
+      continue;
+    }
+    if (wl_display_roundtrip(display) < 0) {
+      std::fprintf(stderr, "virtual_pointer: the compositor went away\n");
+      return 1;
+    }
+    std::cout << "done" << std::endl;
+  }
+  zwlr_virtual_pointer_v1_destroy(pointer);
+  zwlr_virtual_pointer_manager_v1_destroy(globals.Manager);
+  if (globals.Seat != nullptr) wl_seat_destroy(globals.Seat);
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return 0;
+}
