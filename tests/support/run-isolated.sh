@@ -52,6 +52,10 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/zorvane-test.XXXXXX")
 export HOME="$scratch/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 mkdir -p "$HOME"
+# The desktop the tests were started from is none of theirs: a Wayland
+# session's variables would take a full-screen saver onto it. A test with a
+# compositor of its own gets its own below.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE ZORVANE_BACKEND
 xvfb_pid=
 wine_session=0
 if [ -n "$compositor" ]; then
