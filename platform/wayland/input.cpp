@@ -10,6 +10,7 @@
 #include "platform/wayland/pointer_report.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/window_system/message_queue.h"
+#include "platform/window_system/mouse_messages.h"
 #include "platform/window_system/window_table.h"
 
 #include <linux/input-event-codes.h>
@@ -179,9 +180,7 @@ constexpr wl_keyboard_listener KeyboardListener{KeyboardKeymap, KeyboardEnter,  
                                                 KeyboardKey,    KeyboardModifiers, KeyboardRepeatInfo};
 
 LPARAM PointParam(double x, double y) {
-  const auto px = static_cast<short>(std::floor(x));
-  const auto py = static_cast<short>(std::floor(y));
-  return MAKELPARAM(static_cast<WORD>(px), static_cast<WORD>(py));
+  return ::PointParam(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
 }
 
 struct PointerPosition {
@@ -215,26 +214,22 @@ void PointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint
   HWND window = InputWindow(g_Input.PointerWindow);
   if (window == nullptr) return;
   const bool press = state == WL_POINTER_BUTTON_STATE_PRESSED;
-  UINT message = 0;
-  WPARAM flag = 0;
+  MouseButton which = MouseButton::Left;
   switch (button) {
     case BTN_LEFT:
-      message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-      flag = MK_LBUTTON;
       break;
     case BTN_MIDDLE:
-      message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-      flag = MK_MBUTTON;
+      which = MouseButton::Middle;
       break;
     case BTN_RIGHT:
-      message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-      flag = MK_RBUTTON;
+      which = MouseButton::Right;
       break;
     default:
       return;
   }
-  g_Input.Buttons = press ? (g_Input.Buttons | flag) : (g_Input.Buttons & ~flag);
-  QueueInputMessage(window, message, g_Input.Buttons, PointParam(g_PointerAt.X, g_PointerAt.Y));
+  const ButtonMessage pressed = MessageOfButton(which, press);
+  g_Input.Buttons = press ? (g_Input.Buttons | pressed.Flag) : (g_Input.Buttons & ~pressed.Flag);
+  QueueInputMessage(window, pressed.Message, g_Input.Buttons, PointParam(g_PointerAt.X, g_PointerAt.Y));
 }
 
 void PointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}

@@ -5,6 +5,7 @@
 
 #include "platform/window_system/gl_contexts.h"
 #include "platform/window_system/message_queue.h"
+#include "platform/window_system/mouse_messages.h"
 #include "platform/window_system/window_life.h"
 #include "platform/window_system/window_table.h"
 #include "platform/x11/display_refresh.h"
@@ -47,10 +48,6 @@ WPARAM MouseKeyFlags(unsigned state) {
   return flags;
 }
 
-LPARAM PointParam(int x, int y) {
-  return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
-}
-
 // A key press or release: WM_KEYDOWN/UP, or WM_SYSKEYDOWN/UP when Alt is held
 // (or is the key), as for F10.
 void TranslateKey(XKeyEvent& key, bool press) {
@@ -87,27 +84,23 @@ void TranslateButton(XButtonEvent& button, bool press) {
   NotePointerPosition(button.x_root, button.y_root);
   WindowRecord* record = InputWindow(button.window);
   if (record == nullptr) return;
-  UINT message = 0;
-  WPARAM flag = 0;
+  MouseButton which = MouseButton::Left;
   switch (button.button) {
     case Button1:
-      message = press ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-      flag = MK_LBUTTON;
       break;
     case Button2:
-      message = press ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-      flag = MK_MBUTTON;
+      which = MouseButton::Middle;
       break;
     case Button3:
-      message = press ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-      flag = MK_RBUTTON;
+      which = MouseButton::Right;
       break;
     default:
       return;
   }
+  const ButtonMessage pressed = MessageOfButton(which, press);
   WPARAM flags = MouseKeyFlags(button.state);
-  flags = press ? (flags | flag) : (flags & ~flag);
-  QueueInputMessage(record->Handle, message, flags, PointParam(button.x, button.y));
+  flags = press ? (flags | pressed.Flag) : (flags & ~pressed.Flag);
+  QueueInputMessage(record->Handle, pressed.Message, flags, PointParam(button.x, button.y));
 }
 
 void TranslateMotion(XMotionEvent& motion) {
