@@ -34,8 +34,9 @@ struct InputState {
   HWND KeyboardWindow = nullptr;
   HWND PointerWindow = nullptr;
   bool AppActive = false;
-  bool LeftUs = false;  // the keyboard left a surface of ours and entered none since
-  WPARAM Buttons = 0;   // MK_ flags of the buttons held
+  bool LeftUs = false;                      // the keyboard left a surface of ours and entered none since
+  const wl_surface* LeftSurface = nullptr;  // the surface it left
+  WPARAM Buttons = 0;                       // MK_ flags of the buttons held
   PointerReport Pointer_;
   std::array<bool, 256> KeyDown{};
 };
@@ -149,20 +150,25 @@ void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
 }
 
 // A key already down at enter is a press: it may be one that came before
-// the keyboard reached us.
+// the keyboard reached us. An enter on the very surface the keyboard just
+// left is no move between our outputs but the keyboard taken and given
+// back: sway 1.7 does that when a locker takes its input inhibitor, so it
+// is a loss.
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
   g_Input.KeyboardWindow = WindowOfWaylandSurface(surface);
   if (g_Input.KeyboardWindow == nullptr) return;
+  if (g_Input.LeftUs && g_Input.LeftSurface == surface) SendActivateApp(false);
   g_Input.LeftUs = false;
   SendActivateApp(true);
   const auto* key = static_cast<const uint32_t*>(keys->data);
   for (std::size_t i = 0; i < keys->size / sizeof(uint32_t); ++i) QueueKey(key[i], true);
 }
 
-void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {
+void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
   g_Input.KeyboardWindow = nullptr;
   g_Input.KeyDown = {};
   g_Input.LeftUs = true;
+  g_Input.LeftSurface = surface;
 }
 
 void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {

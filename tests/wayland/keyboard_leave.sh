@@ -2,11 +2,11 @@
 # is up takes over at once: swaylock, started over `zorvane /s`, must leave
 # the output showing the locker's colour and the saver ended with exit code
 # 0. (Sway 1.7 and swaylock 1.7 lock with the input inhibitor and an overlay
-# of their own: the saver sees its keyboard leave and enter again at once.)
+# of their own: the saver sees its keyboard leave its surface and enter that
+# same surface again at once; a move between our outputs' surfaces, as
+# full_screen.sh's start has, enters another one.)
 source "$ZORVANE_SOURCE_DIR/tests/wayland/wayland_lib.sh"
 require_wayland_back_end
-missing_in_back_end "it does not count a keyboard leave followed at once by an enter on its own surface" \
-  "(swaylock's input inhibitor on sway 1.7) as the keyboard leaving: the saver stays over the locker"
 
 hold_keyboard || fail "a held keyboard appears on the seat"
 start_pointer
