@@ -4,7 +4,8 @@
 # the time from its start to its first frame on the screen, and from a key to
 # the process's end; at 1280x720 and 1920x1080, on a headless sway with one
 # output (pixman renderer, the saver's surface a layer-shell overlay) and on
-# Xvfb (24 bits), each figure the median of the rounds. wayland_cost_run.sh says how each figure is taken.
+# Xvfb (24 bits), each figure the median of the rounds; and the display
+# server's CPU per frame beside the saver's. wayland_cost_run.sh says how each figure is taken.
 # Usage: wayland_cost.sh BUILD_DIR. ZORVANE_BENCH_SCREENS names other sizes
 # (WxH, blank-separated); ZORVANE_BENCH_ROUNDS (3) sets the rounds.
 set -eu
@@ -21,6 +22,6 @@ for screen in ${ZORVANE_BENCH_SCREENS:-1280x720 1920x1080}; do
   "$isolated" --sway 1 bash "$body" "$build" wayland "$screen" | tee -a "$results"
 done
 echo
-printf '%-10s %-8s %8s %14s %16s %14s %18s\n' screen system fps "ms CPU/frame" "start to frame" "key to exit" "injector alone"
-awk '$1 == "result:" { printf "%-10s %-8s %8.1f %14.2f %13.0f ms %11.1f ms %15.1f ms\n", $3, $2, $4, $5, $6, $7, $8 }' "$results"
+printf '%-10s %-8s %6s %13s %16s %16s %12s %15s\n' screen system fps "ms CPU/frame" "server ms/frame" "start to frame" "key to exit" "injector alone"
+awk '$1 == "result:" { printf "%-10s %-8s %6.1f %13.2f %16.2f %13.0f ms %9.1f ms %12.1f ms\n", $3, $2, $4, $5, $9, $6, $7, $8 }' "$results"
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

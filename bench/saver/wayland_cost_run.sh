@@ -2,14 +2,17 @@
 # wayland on the private headless sway of one output) and one screen size
 # ($3), with an empty configuration directory. Prints the rounds and then
 # "result: SYSTEM SCREEN fps ms_cpu_per_frame ms_to_first_frame
-# ms_key_to_exit ms_injector_alone": the rate and CPU the median of the
+# ms_key_to_exit ms_injector_alone ms_server_cpu_per_frame": the rate and CPU
+# the median of the
 # rounds, the two latencies the median of all runs (two a round).
 #
 # Frames are counted by the camera angle the saver stores, which grows by
 # 0.001 radian a frame, and its CPU time is what bash's `time` reports for
 # the process (user + system). Two runs, one longer than the other by the
 # span, are subtracted, so that start-up and shut-down cancel out; both run
-# for six seconds first, in which the paced saver chooses its CPUs.
+# for six seconds first, in which the paced saver chooses its CPUs. The
+# display server's CPU time (Xvfb's, sway's: the compositing of the saver's
+# frames) over the same two runs is read from /proc, in clock ticks.
 #
 # The first frame is the first screenshot of the 7x7 pixels at the screen's
 # centre (where the figure's first particle always lies) that holds a
@@ -51,6 +54,7 @@ trap end_helpers EXIT
 if [ "$system" = wayland ]; then
   # Sway, its clients and the saver run as the compositor's user.
   unset DISPLAY
+  server_pid=$ZORVANE_COMPOSITOR_PID
   as_user=(setpriv --reuid="$ZORVANE_WAYLAND_UID" --regid="$ZORVANE_WAYLAND_GID" --clear-groups --)
   "${as_user[@]}" mkdir -p "$XDG_CONFIG_HOME"
   if [ "$screen" != 1280x720 ]; then
@@ -77,6 +81,7 @@ if [ "$system" = wayland ]; then
       tail -c 147 | od -An -v -tu1 -w3
   }
 else
+  server_pid=$ZORVANE_XVFB_PID
   mkdir -p "$XDG_CONFIG_HOME"
   xdotool mousemove 10 10
   run_saver() { "$zorvane" /s; }
@@ -95,6 +100,11 @@ else
   }
 fi
 
+# The display server's CPU time so far, in seconds (user + system).
+server_cpu() {
+  awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.2f\n", ($12 + $13) / hz }' "/proc/$server_pid/stat"
+}
+
 # True when the centre shows a pixel of the figure.
 figure_shows() {
   centre_pixels | awk -v desktop="${ZORVANE_DESKTOP_COLOUR:-none}" '
@@ -104,9 +114,10 @@ figure_shows() {
 }
 
 # One run of $1 seconds from the first frame; prints "frames wall cpu
-# ms_to_first_frame ms_key_to_exit".
+# ms_to_first_frame ms_key_to_exit server_cpu".
 run_counted() {
-  local seconds=$1 timing="$ZORVANE_SCRATCH/timing" start first key gone pid shown=0
+  local seconds=$1 timing="$ZORVANE_SCRATCH/timing" start first key gone pid shown=0 server_start
+  server_start=$(server_cpu)
   printf '[ZorvaneSaver]\r\nNumParticles=1000\r\nCameraAngle=0\r\nAnimateCameraAngle=1\r\nCameraAngleAnimationSpeed=1\r\n' |
     write_file "$ini"
   start=$(now_ms)
@@ -127,11 +138,13 @@ run_counted() {
   wait "$pid" || true
   gone=$(now_ms)
   wait "$injector" || true
+  local server_used
+  server_used=$(awk -v a="$server_start" -v b="$(server_cpu)" 'BEGIN { print b - a }')
   local angle wall user sys
   angle=$(sed -n 's/^CameraAngle=//p' "$ini" | tr -d '\r')
   read -r wall user sys <"$timing"
   awk -v a="$angle" -v w="$wall" -v u="$user" -v s="$sys" -v st="$start" -v f="$first" -v k="$key" -v g="$gone" \
-    'BEGIN { printf "%.0f %s %.3f %.1f %.1f\n", a / 0.001, w, u + s, f - st, g - k }'
+    -v sv="$server_used" 'BEGIN { printf "%.0f %s %.3f %.1f %.1f %.2f\n", a / 0.001, w, u + s, f - st, g - k, sv }'
 }
 
 # The milliseconds a command takes: one screenshot, the injector's one key
@@ -148,17 +161,18 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 rows="$ZORVANE_SCRATCH/rows"
 : >"$rows"
 for round in $(seq "$rounds"); do
-  read -r f1 w1 c1 first1 exit1 <<<"$(run_counted "$settle")"
-  read -r f2 w2 c2 first2 exit2 <<<"$(run_counted $((settle + span)))"
+  read -r f1 w1 c1 first1 exit1 sv1 <<<"$(run_counted "$settle")"
+  read -r f2 w2 c2 first2 exit2 sv2 <<<"$(run_counted $((settle + span)))"
   shot=$(duration_ms centre_pixels)
   alone=$(duration_ms press_key)
   awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" \
-    -v a="$first1" -v b="$first2" -v x="$exit1" -v y="$exit2" -v s="$shot" -v i="$alone" 'BEGIN {
+    -v a="$first1" -v b="$first2" -v x="$exit1" -v y="$exit2" -v s="$shot" -v i="$alone" \
+    -v s1="$sv1" -v s2="$sv2" 'BEGIN {
       f = f2 - f1; w = w2 - w1; c = c2 - c1
-      printf "%.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f\n", f / w, c * 1000 / f, a, b, x, y, s, i }' | tee -a "$rows" |
+      printf "%.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %.2f\n", f / w, c * 1000 / f, a, b, x, y, s, i, (s2 - s1) * 1000 / f }' | tee -a "$rows" |
     awk -v r="$round" -v sys="$system" -v sc="$screen" '{
-      printf "# %s %s round %d: %.1f fps, %.2f ms CPU/frame, first frame %s and %s ms, key to exit %s and %s ms, screenshot %s ms, injector alone %s ms\n",
-        sys, sc, r, $1, $2, $3, $4, $5, $6, $7, $8 }'
+      printf "# %s %s round %d: %.1f fps, %.2f ms CPU/frame, first frame %s and %s ms, key to exit %s and %s ms, screenshot %s ms, injector alone %s ms, server %s ms CPU/frame\n",
+        sys, sc, r, $1, $2, $3, $4, $5, $6, $7, $8, $9 }'
 done
 fps=$(awk '{ print $1 }' "$rows" | median)
 cpu=$(awk '{ print $2 }' "$rows" | median)
@@ -166,5 +180,6 @@ first=$(awk '{ print $3; print $4 }' "$rows" | median)
 gone=$(awk '{ print $5; print $6 }' "$rows" | median)
 shot=$(awk '{ print $7 }' "$rows" | median)
 alone=$(awk '{ print $8 }' "$rows" | median)
+server=$(awk '{ print $9 }' "$rows" | median)
 echo "# $system $screen: one screenshot of the centre takes $shot ms"
-echo "result: $system $screen $fps $cpu $first $gone $alone"
+echo "result: $system $screen $fps $cpu $first $gone $alone $server"
