@@ -17,9 +17,18 @@ echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | 
 echo "the real zorvane /s, paced, N = 1000; median of ${ZORVANE_BENCH_ROUNDS:-3} rounds"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
+# Wayland's rows need the back end built in and sway (tools/setup.sh).
+wayland=1
+if ! readelf -d "$build/zorvane" | grep -q libwayland-client; then
+  echo "no Wayland rows: zorvane is built without the Wayland back end"
+  wayland=0
+elif ! command -v sway >/dev/null; then
+  echo "no Wayland rows: sway is not installed"
+  wayland=0
+fi
 for screen in ${ZORVANE_BENCH_SCREENS:-1280x720 1920x1080}; do
   "$isolated" --xvfb --screen "${screen}x24" bash "$body" "$build" x11 "$screen" | tee -a "$results"
-  "$isolated" --sway 1 bash "$body" "$build" wayland "$screen" | tee -a "$results"
+  [ "$wayland" = 0 ] || "$isolated" --sway 1 bash "$body" "$build" wayland "$screen" | tee -a "$results"
 done
 echo
 printf '%-10s %-8s %6s %13s %16s %16s %12s %15s\n' screen system fps "ms CPU/frame" "server ms/frame" "start to frame" "key to exit" "injector alone"
