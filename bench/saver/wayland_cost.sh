@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The full-screen saver on Wayland beside X11, as shipped (paced), at
+# N = 1,000: frames per second and milliseconds of CPU per displayed frame,
+# the time from its start to its first frame on the screen, and from a key to
+# the process's end; at 1280x720 and 1920x1080, on a headless sway with one
+# output (pixman renderer, the saver's surface a layer-shell overlay) and on
+# Xvfb (24 bits), each figure the median of the rounds; and the display
+# server's CPU per frame beside the saver's. wayland_cost_run.sh says how each figure is taken.
+# Usage: wayland_cost.sh BUILD_DIR. ZORVANE_BENCH_SCREENS names other sizes
+# (WxH, blank-separated); ZORVANE_BENCH_ROUNDS (3) sets the rounds.
+set -eu
+build=$(cd "${1:-build}" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+isolated="$source_dir/tests/support/run-isolated.sh"
+body="$source_dir/bench/saver/wayland_cost_run.sh"
+echo "machine: $(nproc) cores, $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -n 1), load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "the real zorvane /s, paced, N = 1000; median of ${ZORVANE_BENCH_ROUNDS:-3} rounds"
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+# Wayland's rows need the back end built in and sway (tools/setup.sh).
+wayland=1
+if ! readelf -d "$build/zorvane" | grep -q libwayland-client; then
+  echo "no Wayland rows: zorvane is built without the Wayland back end"
+  wayland=0
+elif ! command -v sway >/dev/null; then
+  echo "no Wayland rows: sway is not installed"
+  wayland=0
+fi
+for screen in ${ZORVANE_BENCH_SCREENS:-1280x720 1920x1080}; do
+  "$isolated" --xvfb --screen "${screen}x24" bash "$body" "$build" x11 "$screen" | tee -a "$results"
+  [ "$wayland" = 0 ] || "$isolated" --sway 1 bash "$body" "$build" wayland "$screen" | tee -a "$results"
+done
+echo
+printf '%-10s %-8s %6s %13s %16s %16s %12s %15s\n' screen system fps "ms CPU/frame" "server ms/frame" "start to frame" "key to exit" "injector alone"
+awk '$1 == "result:" { printf "%-10s %-8s %6.1f %13.2f %16.2f %13.0f ms %9.1f ms %12.1f ms\n", $3, $2, $4, $5, $9, $6, $7, $8 }' "$results"
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
