@@ -6,8 +6,6 @@
 #include "platform/back_end_choice/back_end_pick.h"
 #include "platform/wayland/wayland_back_end.h"
 #include "platform/window_system/back_end.h"
-#include "platform/window_system/gl_contexts.h"
-#include "platform/window_system/window_table.h"
 #include "platform/x11/x11_back_end.h"
 
 #include <cerrno>
@@ -38,28 +36,9 @@ const BackEnd& ChooseBackEnd() {
   return X11BackEnd();
 }
 
-bool IsWayland() { return &ActiveBackEnd() == &WaylandBackEnd(); }
-
 }  // namespace
 
 const BackEnd& ActiveBackEnd() {
   static const BackEnd& chosen = ChooseBackEnd();
   return chosen;
-}
-
-// Each back end frees its own state behind the core's records.
-void NativeWindowDeleter::operator()(NativeWindow* native) const {
-  if (IsWayland()) {
-    FreeWaylandNativeWindow(native);
-  } else {
-    FreeX11NativeWindow(native);
-  }
-}
-
-void NativeGlContextDeleter::operator()(NativeGlContext* native) const {
-  if (IsWayland()) {
-    FreeWaylandGlContext(native);
-  } else {
-    FreeX11GlContext(native);
-  }
 }

@@ -67,6 +67,7 @@ const BackEnd& WaylandBackEnd() {
       .GrabInput = [](NativeWindow&) {},
       .HideNativeWindow = [](NativeWindow& native) { HideWaylandWindow(WaylandOf(native)); },
       .DestroyNativeWindow = DestroyWaylandWindow,
+      .FreeNativeWindow = FreeWaylandNativeWindow,
       .SetNativeTitle = [](NativeWindow& native,
                            const std::string& title) { SetWaylandTitle(WaylandOf(native), title); },
       // The cursor is hidden over every surface of ours from the pointer's
@@ -98,6 +99,7 @@ const BackEnd& WaylandBackEnd() {
                            const PIXELFORMATDESCRIPTOR& descriptor) { return ChooseEglConfig(descriptor); },
       .GlConfigFits = [](const NativeSurface&, int format) { return EglConfigFits(format); },
       .CreateGlContext = [](int format) { return reinterpret_cast<NativeGlContext*>(CreateEglContext(format)); },
+      .FreeGlContext = FreeWaylandGlContext,
       .MakeGlCurrent =
           [](const NativeSurface* surface, NativeGlContext* context) {
             return MakeEglCurrent(surface == nullptr ? nullptr : &SurfaceOf(*surface), ContextOf(context));

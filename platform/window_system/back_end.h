@@ -69,6 +69,8 @@ struct BackEnd {
   // window itself only when `alreadyGone` is false); its handle stands for
   // nothing of the display from then on.
   void (*DestroyNativeWindow)(WindowRecord& record, bool alreadyGone);
+  // Frees what CreateNativeWindow made, once the display's side is gone.
+  void (*FreeNativeWindow)(NativeWindow* native);
   // Gives the window's title to the display.
   void (*SetNativeTitle)(NativeWindow& native, const std::string& title);
   // Hides the cursor over the window, or shows it again.
@@ -131,6 +133,8 @@ struct BackEnd {
   // A new rendering context of configuration `format`, owned by the caller;
   // null when none can be made.
   NativeGlContext* (*CreateGlContext)(int format);
+  // Frees a context CreateGlContext made, which is current nowhere.
+  void (*FreeGlContext)(NativeGlContext* context);
   // Makes the context current on the surface; both null: none current.
   // False when that fails or there is no display.
   bool (*MakeGlCurrent)(const NativeSurface* surface, NativeGlContext* context);

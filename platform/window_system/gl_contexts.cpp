@@ -126,3 +126,5 @@ BOOL SwapBuffers(HDC dc) {
 }
 
 void TestHookFailGlContext(bool fail) { g_Gl.FailContexts = fail; }
+
+void NativeGlContextDeleter::operator()(NativeGlContext* context) const { ActiveBackEnd().FreeGlContext(context); }

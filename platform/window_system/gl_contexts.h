@@ -8,7 +8,7 @@
 struct DeviceContext;
 
 // The back end's state of one rendering context: a type the back end
-// defines, and frees with this.
+// defines, freed through the table (FreeGlContext).
 struct NativeGlContext;
 struct NativeGlContextDeleter {
   void operator()(NativeGlContext* native) const;

@@ -3,6 +3,7 @@
 
 #include "platform/win32/name_compare.h"
 #include "platform/win32/window_router.h"
+#include "platform/window_system/back_end.h"
 
 namespace {
 
@@ -78,3 +79,5 @@ ATOM RegisterClassA(const WNDCLASSA* wc) {
   // Atoms of registered classes lie in 0xC000-0xFFFF.
   return static_cast<ATOM>(0xC000 + g_Table.Classes.size() - 1);
 }
+
+void NativeWindowDeleter::operator()(NativeWindow* native) const { ActiveBackEnd().FreeNativeWindow(native); }

@@ -18,7 +18,7 @@
 struct NativeWindow;
 struct NativeSurface;
 
-// Frees a window's back-end state; the back end defines it.
+// Frees a window's back-end state through the table (FreeNativeWindow).
 struct NativeWindowDeleter {
   void operator()(NativeWindow* native) const;
 };

@@ -30,9 +30,6 @@ struct NativeWindow {
 };
 struct NativeGlContext {};
 
-void NativeWindowDeleter::operator()(NativeWindow* native) const { delete native; }
-void NativeGlContextDeleter::operator()(NativeGlContext* context) const { delete context; }
-
 namespace {
 
 struct Recording {
@@ -105,6 +102,7 @@ const BackEnd RecordingBackEnd{
         [](WindowRecord&, bool alreadyGone) {
           Note(alreadyGone ? "DestroyNativeWindow already gone" : "DestroyNativeWindow");
         },
+    .FreeNativeWindow = [](NativeWindow* native) { delete native; },
     .SetNativeTitle = [](NativeWindow&, const std::string& title) { Note("SetNativeTitle " + title); },
     .SetCursorHidden = [](NativeWindow&, bool hidden) { Note(hidden ? "cursor hidden" : "cursor shown"); },
     .CursorPosition =
@@ -147,6 +145,7 @@ const BackEnd RecordingBackEnd{
           Note("CreateGlContext " + std::to_string(format));
           return new NativeGlContext;
         },
+    .FreeGlContext = [](NativeGlContext* context) { delete context; },
     .MakeGlCurrent =
         [](const NativeSurface* surface, NativeGlContext*) {
           Note(surface != nullptr ? "MakeGlCurrent" : "MakeGlCurrent none");
