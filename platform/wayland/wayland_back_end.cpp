@@ -1,9 +1,11 @@
 // The Wayland/EGL back end's table: what each operation of the core's
 // table is on a Wayland compositor. A Wayland client sees no window but its
 // own, so the entries about other programs' windows (a preview's parent,
-// the windows others find by class and title, their titles, parents and
-// sizes) answer as a display that has no such window does; our own windows
-// cannot be raised, and the title goes only to a toplevel. The screen is
+// their parents and sizes) answer as a display that has no such window
+// does; the windows of the session's programs are found by class and title
+// through their lock files (session_windows.h), and such a window, a
+// full-screen one on top already, counts as raised. Our own windows cannot
+// be raised, and the title goes only to a toplevel. The screen is
 // the drawing output: the figure's window and the scene's rectangle are
 // that output, at 0,0.
 #include "platform/wayland/wayland_back_end.h"
@@ -11,6 +13,7 @@
 #include "platform/wayland/egl_context.h"
 #include "platform/wayland/input.h"
 #include "platform/wayland/native_window.h"
+#include "platform/wayland/session_windows.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/windows.h"
 #include "platform/window_system/monitors.h"
@@ -36,7 +39,20 @@ RECT DrawingRectangle() {
 }
 
 NativeWindow* CreateWindow(const WindowRecord& record, HWND parent, int x, int y) {
-  return reinterpret_cast<NativeWindow*>(CreateWaylandWindow(record, parent, x, y));
+  WaylandWindow* native = CreateWaylandWindow(record, parent, x, y);
+  if (native != nullptr && record.Class != nullptr) MakeWindowFindable(record.Handle, record.Class->Name, record.Title);
+  return reinterpret_cast<NativeWindow*>(native);
+}
+
+void DestroyWindow(WindowRecord& record, bool displayDestroyedIt) {
+  ForgetFindableWindow(record.Handle);
+  DestroyWaylandWindow(record, displayDestroyedIt);
+}
+
+void SetTitle(NativeWindow& native, const std::string& title) {
+  SetWaylandTitle(WaylandOf(native), title);
+  const WindowRecord* record = FindWindowRecord(WaylandOf(native).Surface.Window);
+  if (record != nullptr && record->Class != nullptr) MakeWindowFindable(record->Handle, record->Class->Name, title);
 }
 
 bool IsOurs(HWND window) { return FindWindowRecord(window) != nullptr; }
@@ -66,23 +82,22 @@ const BackEnd& WaylandBackEnd() {
       // focus, is the grab; the pointer goes where the compositor sends it.
       .GrabInput = [](NativeWindow&) {},
       .HideNativeWindow = [](NativeWindow& native) { HideWaylandWindow(WaylandOf(native)); },
-      .DestroyNativeWindow = DestroyWaylandWindow,
+      .DestroyNativeWindow = DestroyWindow,
       .FreeNativeWindow = FreeWaylandNativeWindow,
-      .SetNativeTitle = [](NativeWindow& native,
-                           const std::string& title) { SetWaylandTitle(WaylandOf(native), title); },
+      .SetNativeTitle = SetTitle,
       // The cursor is hidden over every surface of ours from the pointer's
       // enter on.
       .SetCursorHidden = [](NativeWindow&, bool) {},
       .CursorPosition = WaylandCursorPosition,
-      .RaiseAndFocus = [](HWND) { return false; },
+      .RaiseAndFocus = IsSessionWindowUp,
       .FocusedWindow = WaylandFocusedWindow,
       .ForeignClientRect = [](HWND, RECT*) { return false; },
       // Our windows' client coordinates are the drawing output's.
       .TranslateToScreen = [](HWND window, POINT*) { return IsOurs(window); },
       .ForeignParent = [](HWND) -> HWND { return nullptr; },
-      .ForeignExists = [](HWND window) { return IsOurs(window); },
-      .ForeignTitle = [](HWND, LPSTR, int) { return 0; },
-      .FindTopLevelWindow = [](LPCSTR, LPCSTR) -> HWND { return nullptr; },
+      .ForeignExists = [](HWND window) { return IsOurs(window) || IsSessionWindowUp(window); },
+      .ForeignTitle = SessionWindowTitle,
+      .FindTopLevelWindow = FindSessionWindow,
       .ScreenDc = []() -> DeviceContext* { return HasWaylandDisplay() ? &g_Screen.Dc : nullptr; },
       .ScreenRectangle = DrawingRectangle,
       // The figure's surface is drawn by GL alone, and the others are black:
