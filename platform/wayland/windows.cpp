@@ -7,6 +7,7 @@
 #include "platform/wayland/windows.h"
 
 #include "platform/wayland/black_buffer.h"
+#include "platform/wayland/shell_role.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/window_system/window_table.h"
 
@@ -84,7 +85,7 @@ OutputSurface* CoverOutput(WaylandGlobals& globals, const WaylandOutput& output,
   covering->OutputWidth = output.Width;
   covering->OutputHeight = output.Height;
   covering->Surface = wl_compositor_create_surface(globals.Compositor);
-  if (globals.LayerShell != nullptr) {
+  if (CoversWithLayerShell(globals)) {
     covering->Layer = zwlr_layer_shell_v1_get_layer_surface(globals.LayerShell, covering->Surface, output.Output,
                                                             ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "screensaver");
     zwlr_layer_surface_v1_set_anchor(covering->Layer,
