@@ -1,16 +1,7 @@
-// A window is findable through a lock file in the user's runtime folder
-// ($XDG_RUNTIME_DIR: the user's alone, mode 0700, emptied at logout), named
-// "zorvane-SESSION.CLASS.TITLE.lock" with the compositor's socket
-// (WAYLAND_DISPLAY) as the session and each part escaped, and write-locked
-// by the process as long as the window exists. The kernel drops the lock
-// when the process ends however it ends (SIGKILL too), so a file left behind
-// stands for nothing and never blocks a start; the file is never removed,
-// since a removal while another process opens it would let two processes
-// each lock a file of the same name. The lock is an open file description's
-// (F_OFD_SETLK), which a search can test without taking it (F_OFD_GETLK):
-// a flock test would take the lock for a moment and could make a starting
-// saver's own lock fail. A name of the abstract socket namespace would not
-// do: any user of the machine can take a name there first.
+// Each findable window of ours write-locks a file in the user's runtime
+// folder named by the session, its class and its title; the lock, not the
+// file, says the window is up (platform/README.md, "The Wayland back end",
+// gives the form and why).
 #include "platform/wayland/session_windows.h"
 
 #include "platform/win32/name_compare.h"
@@ -155,7 +146,8 @@ struct flock WholeFile(short type) {
   return whole;
 }
 
-// Whether a live process holds the lock of the named file.
+// Whether a live process holds the lock of the named file: tested, never
+// taken, so that a saver taking its own lock meanwhile cannot fail.
 bool IsHeld(int folder, const std::string& name) {
   const int fd = OpenLockFile(folder, name, O_RDONLY);
   if (fd < 0) return false;
@@ -180,6 +172,8 @@ int TakeLock(const std::string& name) {
   return fd;
 }
 
+// The file stays: a removal racing another process's open would let two
+// processes lock files of one name.
 void ReleaseLock(OwnWindow& own) {
   if (own.Fd >= 0) close(own.Fd);
   own.Fd = -1;
