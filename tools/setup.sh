@@ -24,9 +24,10 @@ packages=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   # the Wayland compositors the tests start headless (sway with a desktop
   # colour from swaybg, weston for the fallback role), and the idle daemon,
-  # the key injector, the screenshot tool and the locker they drive, and ps,
-  # by which they find what the idle daemon started
-  sway swaybg weston swayidle wtype grim swaylock procps
+  # the key injector, the screenshot tool and the locker they drive, ps, by
+  # which they find what the idle daemon started, and jq, by which they read
+  # sway's tree of windows
+  sway swaybg weston swayidle wtype grim swaylock procps jq
   # the screen-saver managers and the package checks
   xscreensaver xsecurelock desktop-file-utils libxml2-utils groff-base man-db dpkg-dev librsvg2-bin lintian
 )
