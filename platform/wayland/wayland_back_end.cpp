@@ -44,12 +44,12 @@ NativeWindow* CreateWindow(const WindowRecord& record, HWND parent, int x, int y
   return reinterpret_cast<NativeWindow*>(native);
 }
 
-void DestroyWindow(WindowRecord& record, bool displayDestroyedIt) {
+void DestroyFindableWindow(WindowRecord& record, bool displayDestroyedIt) {
   ForgetFindableWindow(record.Handle);
   DestroyWaylandWindow(record, displayDestroyedIt);
 }
 
-void SetTitle(NativeWindow& native, const std::string& title) {
+void RetitleFindableWindow(NativeWindow& native, const std::string& title) {
   SetWaylandTitle(WaylandOf(native), title);
   const WindowRecord* record = FindWindowRecord(WaylandOf(native).Surface.Window);
   if (record != nullptr && record->Class != nullptr) MakeWindowFindable(record->Handle, record->Class->Name, title);
@@ -82,9 +82,9 @@ const BackEnd& WaylandBackEnd() {
       // focus, is the grab; the pointer goes where the compositor sends it.
       .GrabInput = [](NativeWindow&) {},
       .HideNativeWindow = [](NativeWindow& native) { HideWaylandWindow(WaylandOf(native)); },
-      .DestroyNativeWindow = DestroyWindow,
+      .DestroyNativeWindow = DestroyFindableWindow,
       .FreeNativeWindow = FreeWaylandNativeWindow,
-      .SetNativeTitle = SetTitle,
+      .SetNativeTitle = RetitleFindableWindow,
       // The cursor is hidden over every surface of ours from the pointer's
       // enter on.
       .SetCursorHidden = [](NativeWindow&, bool) {},
