@@ -20,6 +20,12 @@
 # stipple is black and white) nor the sway desktop's colour. Screenshots are
 # taken one after another from the saver's start, by grim on sway and by xwd
 # on Xvfb: the figure is late by up to one screenshot's time, printed too.
+# Mesa keeps the shaders it compiles in the user's cache directory, which it
+# finds from the password entry when XDG_CACHE_HOME is unset: root's, warm
+# from earlier runs, for X11, and none at all for the compositor's user. So
+# both get a cache of the run's own, warmed by one start before the rounds:
+# the first frame of a start with a cold cache waits some 40 ms longer for
+# llvmpipe's compiler.
 # Key to exit runs from the start of the injector (wtype on sway, xdotool on
 # X11, a keyboard on the seat already), started in the background, to the
 # reaping of the saver, so that it holds the injector's own start-up (its
@@ -38,6 +44,7 @@ centre_y=$((height / 2))
 span=3
 settle=6
 ini="$XDG_CONFIG_HOME/zorvane.ini"
+export XDG_CACHE_HOME="$HOME/.cache"
 helper_pids=()
 
 # The wall clock in milliseconds, to a tenth.
@@ -56,7 +63,7 @@ if [ "$system" = wayland ]; then
   unset DISPLAY
   server_pid=$ZORVANE_COMPOSITOR_PID
   as_user=(setpriv --reuid="$ZORVANE_WAYLAND_UID" --regid="$ZORVANE_WAYLAND_GID" --clear-groups --)
-  "${as_user[@]}" mkdir -p "$XDG_CONFIG_HOME"
+  "${as_user[@]}" mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   if [ "$screen" != 1280x720 ]; then
     "${as_user[@]}" swaymsg output HEADLESS-1 mode "$screen" >/dev/null
     for _ in $(seq 100); do
@@ -82,7 +89,7 @@ if [ "$system" = wayland ]; then
   }
 else
   server_pid=$ZORVANE_XVFB_PID
-  mkdir -p "$XDG_CONFIG_HOME"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   xdotool mousemove 10 10
   run_saver() { "$zorvane" /s; }
   press_key() { xdotool key a; }
@@ -158,6 +165,8 @@ duration_ms() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# One start, not counted, fills the shader cache.
+run_counted 1 >/dev/null
 rows="$ZORVANE_SCRATCH/rows"
 : >"$rows"
 for round in $(seq "$rounds"); do
