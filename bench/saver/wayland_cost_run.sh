@@ -166,7 +166,7 @@ run_counted() {
   first=$(now_ms)
   [ "$shown" = 1 ] || echo "# the figure never showed at the centre" >&2
   sleep "$seconds"
-  local injector= reply
+  local injector='' reply
   key=$(now_ms)
   if [ "$closing" = key ]; then
     press_key &
