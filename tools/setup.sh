@@ -8,7 +8,7 @@ set -eu
 packages=(
   # the build
   build-essential cmake pkg-config file
-  libx11-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev libgl-dev libglx-dev libglu1-mesa-dev
+  libx11-dev libxfixes-dev libxi-dev libxrandr-dev libxtst-dev libxinerama-dev libgl-dev libglx-dev libglu1-mesa-dev
   libfltk1.3-dev
   # the Wayland back end: the client, EGL and cursor libraries, the scanner
   # that makes the protocols' C glue, xdg-shell's XML, and the keymaps

@@ -2,9 +2,9 @@
 # wayland on the private headless sway of one output) and one screen size
 # ($3), with an empty configuration directory. Prints the rounds and then
 # "result: SYSTEM SCREEN fps ms_cpu_per_frame ms_to_first_frame
-# ms_key_to_exit ms_injector_alone ms_server_cpu_per_frame": the rate and CPU
-# the median of the
-# rounds, the two latencies the median of all runs (two a round).
+# ms_key_to_exit ms_injector_alone ms_server_cpu_per_frame ms_to_first_swap
+# ms_click_to_exit": the rate, CPU and injector the median of the rounds,
+# the latencies the median of all runs that measure them.
 #
 # Frames are counted by the camera angle the saver stores, which grows by
 # 0.001 radian a frame, and its CPU time is what bash's `time` reports for
@@ -14,17 +14,33 @@
 # display server's CPU time (Xvfb's, sway's: the compositing of the saver's
 # frames) over the same two runs is read from /proc, in clock ticks.
 #
+# Mesa keeps the shaders it compiles in the user's cache directory, which it
+# finds from the password entry when XDG_CACHE_HOME is unset: root's, warm
+# from earlier runs, for X11, and none at all for the compositor's user. So
+# both get a cache of the run's own, warmed by one start before the rounds
+# (a start with a cold cache waits some 40 ms longer for llvmpipe's
+# compiler).
+#
 # The first frame is the first screenshot of the 7x7 pixels at the screen's
 # centre (where the figure's first particle always lies) that holds a
 # coloured pixel: brightest channel above 40 and not grey (Xvfb's root
 # stipple is black and white) nor the sway desktop's colour. Screenshots are
 # taken one after another from the saver's start, by grim on sway and by xwd
 # on Xvfb: the figure is late by up to one screenshot's time, printed too.
+# The saver's own share of that is the time to the return of its first
+# buffer swap, which first_swap_clock (preloaded) notes.
+#
 # Key to exit runs from the start of the injector (wtype on sway, xdotool on
 # X11, a keyboard on the seat already), started in the background, to the
 # reaping of the saver, so that it holds the injector's own start-up (its
 # whole time for one key with no saver up is printed beside it) and not its
-# end.
+# end: the two injectors are unequal. Click to exit is measured by injectors
+# alike, one process on each that stays up through the rounds and sends a
+# left click when told (the tests' virtual pointer on sway, x11_button
+# through XTEST on X11; the pointer rests near the corner, off the centre
+# that is looked at), from the command written to it to the reaping of the
+# saver. The first run of each round ends by the key, the second by the
+# click.
 set -eu
 build=$1
 system=$2
@@ -38,6 +54,10 @@ centre_y=$((height / 2))
 span=3
 settle=6
 ini="$XDG_CONFIG_HOME/zorvane.ini"
+swap_clock="$HOME/first-swap"
+export ZORVANE_BENCH_SWAP_CLOCK=$swap_clock
+preload=$build/bench/saver/libfirst_swap_clock.so
+export XDG_CACHE_HOME="$HOME/.cache"
 helper_pids=()
 
 # The wall clock in milliseconds, to a tenth.
@@ -56,7 +76,7 @@ if [ "$system" = wayland ]; then
   unset DISPLAY
   server_pid=$ZORVANE_COMPOSITOR_PID
   as_user=(setpriv --reuid="$ZORVANE_WAYLAND_UID" --regid="$ZORVANE_WAYLAND_GID" --clear-groups --)
-  "${as_user[@]}" mkdir -p "$XDG_CONFIG_HOME"
+  "${as_user[@]}" mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   if [ "$screen" != 1280x720 ]; then
     "${as_user[@]}" swaymsg output HEADLESS-1 mode "$screen" >/dev/null
     for _ in $(seq 100); do
@@ -72,8 +92,15 @@ if [ "$system" = wayland ]; then
     "${as_user[@]}" swaymsg -t get_inputs -r | grep -q '"type": "keyboard"' && break
     sleep 0.05
   done
-  run_saver() { "${as_user[@]}" "$zorvane" /s; }
+  run_saver() { LD_PRELOAD=$preload "${as_user[@]}" "$zorvane" /s; }
   press_key() { "${as_user[@]}" wtype a; }
+  coproc POINTER { exec "${as_user[@]}" "$build/virtual_pointer"; }
+  helper_pids+=("$POINTER_PID")
+  left_button=272
+  read -r reply <&"${POINTER[0]}"
+  [ "$reply" = ready ] || { echo "the virtual pointer did not start" >&2; exit 1; }
+  echo "to 10 10 $width $height" >&"${POINTER[1]}"
+  read -r reply <&"${POINTER[0]}"
   write_file() { "${as_user[@]}" tee "$1" >/dev/null; }
   # The centre's pixels, r g b per line.
   centre_pixels() {
@@ -82,9 +109,14 @@ if [ "$system" = wayland ]; then
   }
 else
   server_pid=$ZORVANE_XVFB_PID
-  mkdir -p "$XDG_CONFIG_HOME"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   xdotool mousemove 10 10
-  run_saver() { "$zorvane" /s; }
+  run_saver() { LD_PRELOAD=$preload "$zorvane" /s; }
+  coproc POINTER { exec "$build/x11_button"; }
+  helper_pids+=("$POINTER_PID")
+  left_button=1
+  read -r reply <&"${POINTER[0]}"
+  [ "$reply" = ready ] || { echo "x11_button did not start" >&2; exit 1; }
   press_key() { xdotool key a; }
   write_file() { cat >"$1"; }
   # The centre row's 7 pixels from a whole-screen xwd (32 bits a pixel,
@@ -113,11 +145,13 @@ figure_shows() {
     END { exit !found }'
 }
 
-# One run of $1 seconds from the first frame; prints "frames wall cpu
-# ms_to_first_frame ms_key_to_exit server_cpu".
+# One run of $1 seconds from the first frame, ended by $2 (key or click);
+# prints "frames wall cpu ms_to_first_frame ms_to_exit server_cpu
+# ms_to_first_swap".
 run_counted() {
-  local seconds=$1 timing="$ZORVANE_SCRATCH/timing" start first key gone pid shown=0 server_start
+  local seconds=$1 closing=$2 timing="$ZORVANE_SCRATCH/timing" start first key gone pid shown=0 server_start swap
   server_start=$(server_cpu)
+  write_file "$swap_clock" </dev/null
   printf '[ZorvaneSaver]\r\nNumParticles=1000\r\nCameraAngle=0\r\nAnimateCameraAngle=1\r\nCameraAngleAnimationSpeed=1\r\n' |
     write_file "$ini"
   start=$(now_ms)
@@ -132,19 +166,27 @@ run_counted() {
   first=$(now_ms)
   [ "$shown" = 1 ] || echo "# the figure never showed at the centre" >&2
   sleep "$seconds"
+  local injector='' reply
   key=$(now_ms)
-  press_key &
-  local injector=$!
+  if [ "$closing" = key ]; then
+    press_key &
+    injector=$!
+  else
+    echo "click $left_button" >&"${POINTER[1]}"
+  fi
   wait "$pid" || true
   gone=$(now_ms)
-  wait "$injector" || true
+  if [ -n "$injector" ]; then wait "$injector" || true; else read -r reply <&"${POINTER[0]}"; fi
   local server_used
   server_used=$(awk -v a="$server_start" -v b="$(server_cpu)" 'BEGIN { print b - a }')
   local angle wall user sys
   angle=$(sed -n 's/^CameraAngle=//p' "$ini" | tr -d '\r')
   read -r wall user sys <"$timing"
+  swap=$(head -n 1 "$swap_clock")
+  [ -n "$swap" ] || echo "# first_swap_clock noted no swap" >&2
   awk -v a="$angle" -v w="$wall" -v u="$user" -v s="$sys" -v st="$start" -v f="$first" -v k="$key" -v g="$gone" \
-    -v sv="$server_used" 'BEGIN { printf "%.0f %s %.3f %.1f %.1f %.2f\n", a / 0.001, w, u + s, f - st, g - k, sv }'
+    -v sv="$server_used" -v sw="${swap:-nan}" \
+    'BEGIN { printf "%.0f %s %.3f %.1f %.1f %.2f %.1f\n", a / 0.001, w, u + s, f - st, g - k, sv, sw - st }'
 }
 
 # The milliseconds a command takes: one screenshot, the injector's one key
@@ -158,28 +200,32 @@ duration_ms() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# One start, not counted, fills the shader cache.
+run_counted 1 key >/dev/null
 rows="$ZORVANE_SCRATCH/rows"
 : >"$rows"
 for round in $(seq "$rounds"); do
-  read -r f1 w1 c1 first1 exit1 sv1 <<<"$(run_counted "$settle")"
-  read -r f2 w2 c2 first2 exit2 sv2 <<<"$(run_counted $((settle + span)))"
+  read -r f1 w1 c1 first1 exit1 sv1 swap1 <<<"$(run_counted "$settle" key)"
+  read -r f2 w2 c2 first2 exit2 sv2 swap2 <<<"$(run_counted $((settle + span)) click)"
   shot=$(duration_ms centre_pixels)
   alone=$(duration_ms press_key)
   awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" \
     -v a="$first1" -v b="$first2" -v x="$exit1" -v y="$exit2" -v s="$shot" -v i="$alone" \
-    -v s1="$sv1" -v s2="$sv2" 'BEGIN {
+    -v s1="$sv1" -v s2="$sv2" -v p="$swap1" -v q="$swap2" 'BEGIN {
       f = f2 - f1; w = w2 - w1; c = c2 - c1
-      printf "%.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %.2f\n", f / w, c * 1000 / f, a, b, x, y, s, i, (s2 - s1) * 1000 / f }' | tee -a "$rows" |
+      printf "%.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %.2f %.1f %.1f\n", f / w, c * 1000 / f, a, b, x, y, s, i, (s2 - s1) * 1000 / f, p, q }' | tee -a "$rows" |
     awk -v r="$round" -v sys="$system" -v sc="$screen" '{
-      printf "# %s %s round %d: %.1f fps, %.2f ms CPU/frame, first frame %s and %s ms, key to exit %s and %s ms, screenshot %s ms, injector alone %s ms, server %s ms CPU/frame\n",
-        sys, sc, r, $1, $2, $3, $4, $5, $6, $7, $8, $9 }'
+      printf "# %s %s round %d: %.1f fps, %.2f ms CPU/frame, first frame %s and %s ms (first swap %s and %s ms), key to exit %s ms, click to exit %s ms, screenshot %s ms, injector alone %s ms, server %s ms CPU/frame\n",
+        sys, sc, r, $1, $2, $3, $4, $10, $11, $5, $6, $7, $8, $9 }'
 done
 fps=$(awk '{ print $1 }' "$rows" | median)
 cpu=$(awk '{ print $2 }' "$rows" | median)
 first=$(awk '{ print $3; print $4 }' "$rows" | median)
-gone=$(awk '{ print $5; print $6 }' "$rows" | median)
+gone=$(awk '{ print $5 }' "$rows" | median)
+click=$(awk '{ print $6 }' "$rows" | median)
 shot=$(awk '{ print $7 }' "$rows" | median)
 alone=$(awk '{ print $8 }' "$rows" | median)
 server=$(awk '{ print $9 }' "$rows" | median)
+swap=$(awk '{ print $10; print $11 }' "$rows" | median)
 echo "# $system $screen: one screenshot of the centre takes $shot ms"
-echo "result: $system $screen $fps $cpu $first $gone $alone $server"
+echo "result: $system $screen $fps $cpu $first $gone $alone $server $swap $click"

@@ -20,10 +20,20 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace {
 
 constexpr unsigned VirtualKeyF10 = 0x79;
+
+// The modifiers the compositor sent last, kept until the keymap they belong
+// to is compiled.
+struct ModifierMask {
+  uint32_t Depressed = 0;
+  uint32_t Latched = 0;
+  uint32_t Locked = 0;
+  uint32_t Group = 0;
+};
 
 struct InputState {
   wl_keyboard* Keyboard = nullptr;
@@ -31,6 +41,10 @@ struct InputState {
   xkb_context* Xkb = nullptr;
   xkb_keymap* Keymap = nullptr;
   xkb_state* State = nullptr;
+  std::string PendingKeymap;  // the text of a keymap sent and not compiled yet
+  bool KeymapPending = false;
+  ModifierMask PendingModifiers;
+  bool ModifiersPending = false;
   HWND KeyboardWindow = nullptr;
   HWND PointerWindow = nullptr;
   bool AppActive = false;
@@ -94,11 +108,41 @@ void SendActivateApp(bool active) {
   }
 }
 
+void ApplyModifiers(const ModifierMask& mask) {
+  if (g_Input.State != nullptr)
+    xkb_state_update_mask(g_Input.State, mask.Depressed, mask.Latched, mask.Locked, 0, 0, mask.Group);
+}
+
+// Compiles the keymap sent last, once the events read at once are handled
+// or sooner for a key among them: compiling takes a millisecond or two, and
+// a compositor sends a keymap each time the seat's active keyboard changes
+// (every wtype run brings one of its own, just before its key), so that a
+// keymap followed by another in the same read is never compiled. One that
+// does not compile leaves the one before in use.
+void CompileKeymap() {
+  if (!g_Input.KeymapPending) return;
+  g_Input.KeymapPending = false;
+  if (g_Input.Xkb == nullptr) g_Input.Xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+  xkb_keymap* keymap =
+      xkb_keymap_new_from_buffer(g_Input.Xkb, g_Input.PendingKeymap.data(), g_Input.PendingKeymap.size(),
+                                 XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  g_Input.PendingKeymap.clear();
+  if (keymap != nullptr) {
+    if (g_Input.State != nullptr) xkb_state_unref(g_Input.State);
+    if (g_Input.Keymap != nullptr) xkb_keymap_unref(g_Input.Keymap);
+    g_Input.Keymap = keymap;
+    g_Input.State = xkb_state_new(keymap);
+  }
+  if (g_Input.ModifiersPending) ApplyModifiers(g_Input.PendingModifiers);
+  g_Input.ModifiersPending = false;
+}
+
 // A key of the evdev code `key`: the message with the platform's key data
 // (repeat count 1, the scan code, the context and previous-state bits).
 void QueueKey(uint32_t key, bool press) {
   HWND window = InputWindow(g_Input.KeyboardWindow);
   if (window == nullptr) return;
+  CompileKeymap();
   const xkb_keycode_t code = key + 8;  // xkb numbers keys as X does
   xkb_keysym_t symbol = XKB_KEY_NoSymbol;
   if (g_Input.Keymap != nullptr) {
@@ -138,15 +182,14 @@ void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
   void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   close(fd);
   if (text == MAP_FAILED) return;
-  if (g_Input.Xkb == nullptr) g_Input.Xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-  xkb_keymap* keymap = xkb_keymap_new_from_string(g_Input.Xkb, static_cast<const char*>(text),
-                                                  XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  // The text ends with a NUL, which the compiler is not given.
+  const char* start = static_cast<const char*>(text);
+  std::size_t length = size;
+  while (length > 0 && start[length - 1] == '\0') --length;
+  g_Input.PendingKeymap.assign(start, length);
   munmap(text, size);
-  if (keymap == nullptr) return;
-  if (g_Input.State != nullptr) xkb_state_unref(g_Input.State);
-  if (g_Input.Keymap != nullptr) xkb_keymap_unref(g_Input.Keymap);
-  g_Input.Keymap = keymap;
-  g_Input.State = xkb_state_new(keymap);
+  g_Input.KeymapPending = true;
+  g_Input.ModifiersPending = false;
 }
 
 // A key already down at enter is a press: it may be one that came before
@@ -177,7 +220,13 @@ void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t
 
 void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
                        uint32_t group) {
-  if (g_Input.State != nullptr) xkb_state_update_mask(g_Input.State, depressed, latched, locked, 0, 0, group);
+  const ModifierMask mask{depressed, latched, locked, group};
+  if (g_Input.KeymapPending) {
+    g_Input.PendingModifiers = mask;
+    g_Input.ModifiersPending = true;
+  } else {
+    ApplyModifiers(mask);
+  }
 }
 
 void KeyboardRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
@@ -269,6 +318,7 @@ constexpr wl_seat_listener SeatListener{SeatCapabilities, SeatName};
 void ListenToSeat(wl_seat* seat) { wl_seat_add_listener(seat, &SeatListener, nullptr); }
 
 void SettleKeyboardFocus() {
+  CompileKeymap();
   if (!g_Input.LeftUs) return;
   g_Input.LeftUs = false;
   if (g_Input.KeyboardWindow == nullptr) SendActivateApp(false);

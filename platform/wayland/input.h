@@ -11,7 +11,8 @@
 void ListenToSeat(wl_seat* seat);
 // After the events read at once: the keyboard that left our surfaces and
 // entered none of them again (it moves between our outputs' surfaces with a
-// leave and an enter) is a loss of activation.
+// leave and an enter) is a loss of activation, and the keymap sent last is
+// compiled.
 void SettleKeyboardFocus();
 // The pointer's position as reported (pointer_report.h).
 bool WaylandCursorPosition(POINT& point);
