@@ -1,5 +1,7 @@
 # The body of wayland_cost.sh for one system ($2: x11 on the private Xvfb,
-# wayland on the private headless sway of one output) and one screen size
+# wayland on the private headless sway of one output, the saver's surfaces
+# layer-shell overlays; wayland-xdg there too, with full-screen xdg
+# toplevels, ZORVANE_WAYLAND_SHELL=xdg) and one screen size
 # ($3), with an empty configuration directory. Prints the rounds and then
 # "result: SYSTEM SCREEN fps ms_cpu_per_frame ms_to_first_frame
 # ms_key_to_exit ms_injector_alone ms_server_cpu_per_frame ms_to_first_swap
@@ -71,7 +73,8 @@ end_helpers() {
 }
 trap end_helpers EXIT
 
-if [ "$system" = wayland ]; then
+[ "$system" = wayland-xdg ] && export ZORVANE_WAYLAND_SHELL=xdg
+if [ "$system" != x11 ]; then
   # Sway, its clients and the saver run as the compositor's user.
   unset DISPLAY
   server_pid=$ZORVANE_COMPOSITOR_PID
