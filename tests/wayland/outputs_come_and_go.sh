@@ -13,13 +13,16 @@ require_wayland_back_end
 nested_runtime="$ZORVANE_SCRATCH/nested-runtime"
 mkdir -m 0700 "$nested_runtime"
 chown "$ZORVANE_WAYLAND_UID:$ZORVANE_WAYLAND_GID" "$nested_runtime"
+# The outer sway's clients run with `outer`, the nested one's with `nested`,
+# which becomes the library's as_user once the nested sway is up.
+outer=("${as_user[@]}")
 nested=("${as_user[@]}" env XDG_RUNTIME_DIR="$nested_runtime" WAYLAND_DISPLAY=wayland-1)
 
 # The nested sway, with three outputs of 1280x720 (floating windows of the
 # outer sway, so that none resizes another when it goes) and the desktop's
 # colour; `nested` is then the prefix its clients run with.
 start_nested_sway() {
-  "${as_user[@]}" swaymsg 'for_window [app_id="wlroots"] floating enable' >/dev/null
+  "${outer[@]}" swaymsg 'for_window [app_id="wlroots"] floating enable' >/dev/null
   # shellcheck disable=SC2086
   printf 'xwayland disable\noutput * bg #%02x%02x%02x solid_color\n' $ZORVANE_DESKTOP_COLOUR \
     >"$ZORVANE_SCRATCH/nested.config"
@@ -52,7 +55,7 @@ nested_shot() { "${nested[@]}" grim -o "WL-$1" "$wayland_shots/WL-$1.png" 2>/dev
 # Unplugs output WL-$1 (its window in the outer sway goes) and waits until
 # the nested sway no longer lists it.
 unplug() {
-  "${as_user[@]}" swaymsg "[title=\"wlroots - WL-$1\"] kill" >/dev/null
+  "${outer[@]}" swaymsg "[title=\"wlroots - WL-$1\"] kill" >/dev/null
   for _ in $(seq 100); do
     listed "WL-$1" || return 0
     sleep 0.05
@@ -84,14 +87,10 @@ check_saver_runs() {
 }
 
 start_nested_sway || { fail "a nested sway lists three outputs with the desktop on them"; finish; exit; }
-"${nested[@]}" wtype -s 600000 '' &
-background_pids+=($!)
-for _ in $(seq 100); do
-  "${nested[@]}" swaymsg -t get_inputs -r | grep -q '"type": "keyboard"' && break
-  sleep 0.05
-done
+as_user=("${nested[@]}")
+hold_keyboard || fail "a held keyboard appears on the nested sway's seat"
 
-"${nested[@]}" "$zorvane" /s &
+"${as_user[@]}" "$zorvane" /s &
 saver_pid=$!
 check_output_shows 1 figure
 check_output_shows 2 black
@@ -117,7 +116,7 @@ check_output_shows 4 figure
 check_output_shows 5 black
 check_output_shows 4 figure
 
-"${nested[@]}" wtype a
+press a
 await_saver 10
 check "a key ends the saver with exit code 0 (exit: $outcome)" test "$outcome" = 0
 
