@@ -169,9 +169,10 @@ void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*
 void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
   g_Input.KeyboardWindow = nullptr;
   g_Input.KeyDown = {};
-  // A surface already gone is one of ours that went with its output: no one
-  // took the keyboard, which is asked back for another of ours.
-  if (surface == nullptr) {
+  // A surface gone, or no longer any output's, is one of ours that went
+  // with its output: no one took the keyboard, which is asked back for
+  // another of ours.
+  if (surface == nullptr || WindowOfWaylandSurface(surface) == nullptr) {
     AskKeyboardBack();
     return;
   }

@@ -221,6 +221,25 @@ void SizeFigure(WaylandSurface& figure, const OutputSurface& covering) {
   }
 }
 
+void SurfaceSettled(void* data, wl_callback* callback, uint32_t) {
+  wl_callback_destroy(callback);
+  wl_surface_destroy(static_cast<wl_surface*>(data));
+}
+
+constexpr wl_callback_listener SurfaceSettledListener{SurfaceSettled};
+
+// The surface of an output that just went still has the compositor's events
+// about it on their way (its leave of the output, the keyboard's): it is
+// destroyed once they have been read, which frees it then.
+void DestroySurfaceLater(wl_surface* surface) {
+  WaylandGlobals* globals = WaylandConnection();
+  if (globals == nullptr) {
+    wl_surface_destroy(surface);
+    return;
+  }
+  wl_callback_add_listener(wl_display_sync(globals->Display), &SurfaceSettledListener, surface);
+}
+
 // The figure goes onto another output's surface: a new EGL window there,
 // the GL context current on it, the old output (if it is still there)
 // black; its next frame comes at once.
@@ -243,7 +262,7 @@ void MoveFigure(WaylandWindow& native, OutputSurface& target) {
   if (oldWindow != nullptr) wl_egl_window_destroy(oldWindow);
   WaylandGlobals* globals = WaylandConnection();
   if (old == nullptr) {
-    wl_surface_destroy(oldSurface);
+    DestroySurfaceLater(oldSurface);
   } else if (globals != nullptr) {
     if (wl_proxy_get_version(reinterpret_cast<wl_proxy*>(oldSurface)) >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
       wl_surface_set_buffer_scale(oldSurface, 1);
