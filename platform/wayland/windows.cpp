@@ -412,14 +412,16 @@ void CoverArrivedOutput(const WaylandOutput& output) {
 }
 
 // The figure's surface stays, with no role, until the figure has somewhere
-// else to go.
+// else to go; another goes after the events about it (DestroySurfaceLater).
 void UncoverLeavingOutput(const WaylandOutput& output) {
   for (WaylandWindow* native : g_Windows.Windows) {
     OutputSurface* covering = CoveringOf(*native, output.Name);
     if (covering == nullptr) continue;
     std::erase(native->Outputs, covering);
-    if (covering->Surface == native->Surface.Surface) covering->Surface = nullptr;
+    wl_surface* surface = covering->Surface;
+    covering->Surface = nullptr;
     DestroyOutputSurface(covering);
+    if (surface != native->Surface.Surface) DestroySurfaceLater(surface);
   }
 }
 
