@@ -163,3 +163,20 @@ std::int64_t DrawingRefreshPeriodNs() {
   if (output == nullptr || output->RefreshMilliHz <= 0) return DefaultPeriodNs;
   return 1'000'000'000'000LL / output->RefreshMilliHz;
 }
+
+bool MoveEglSurface(WaylandSurface& surface, wl_egl_window* window) {
+  surface.EglWindow = window;
+  if (surface.Egl == EGL_NO_SURFACE) return true;
+  EGLDisplay display = EglDisplay();
+  const EGLSurface old = surface.Egl;
+  surface.Egl =
+      eglCreateWindowSurface(display, surface.EglConfig, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
+  // The swap interval belongs to the surface: the new one swaps at once too.
+  if (eglGetCurrentSurface(EGL_DRAW) == old) {
+    eglMakeCurrent(display, surface.Egl, surface.Egl,
+                   surface.Egl == EGL_NO_SURFACE ? EGL_NO_CONTEXT : eglGetCurrentContext());
+    if (surface.Egl != EGL_NO_SURFACE) eglSwapInterval(display, 0);
+  }
+  eglDestroySurface(display, old);
+  return surface.Egl != EGL_NO_SURFACE;
+}

@@ -27,5 +27,9 @@ void SwapEglAtOnce();
 bool SwapEglBuffers(WaylandSurface& surface);
 // Whether the surface's last frame waits for its frame callback.
 bool AwaitsEglFrame(const WaylandSurface& surface);
+// Moves the surface's EGL surface (when it has one) to a new EGL window, in
+// the same configuration, current in place of the old one where that was;
+// false when the new one cannot be made.
+bool MoveEglSurface(WaylandSurface& surface, wl_egl_window* window);
 // The refresh period of the drawing output; 60 Hz where it tells none.
 std::int64_t DrawingRefreshPeriodNs();

@@ -9,6 +9,7 @@
 #include "platform/wayland/native_window.h"
 #include "platform/wayland/pointer_report.h"
 #include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/windows.h"
 #include "platform/window_system/message_queue.h"
 #include "platform/window_system/mouse_messages.h"
 #include "platform/window_system/window_table.h"
@@ -48,6 +49,7 @@ struct InputState {
   HWND KeyboardWindow = nullptr;
   HWND PointerWindow = nullptr;
   bool AppActive = false;
+  int ReentriesExcused = 0;                 // outputs change: sway gives the keyboard back to the same surface
   bool LeftUs = false;                      // the keyboard left a surface of ours and entered none since
   const wl_surface* LeftSurface = nullptr;  // the surface it left
   WPARAM Buttons = 0;                       // MK_ flags of the buttons held
@@ -196,11 +198,11 @@ void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
 // the keyboard reached us. An enter on the very surface the keyboard just
 // left is no move between our outputs but the keyboard taken and given
 // back: sway 1.7 does that when a locker takes its input inhibitor, so it
-// is a loss.
+// is a loss; but it does the same when an output comes or goes.
 void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
   g_Input.KeyboardWindow = WindowOfWaylandSurface(surface);
   if (g_Input.KeyboardWindow == nullptr) return;
-  if (g_Input.LeftUs && g_Input.LeftSurface == surface) SendActivateApp(false);
+  if (g_Input.LeftUs && g_Input.LeftSurface == surface && g_Input.ReentriesExcused == 0) SendActivateApp(false);
   g_Input.LeftUs = false;
   SendActivateApp(true);
   const auto* key = static_cast<const uint32_t*>(keys->data);
@@ -210,6 +212,13 @@ void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*
 void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
   g_Input.KeyboardWindow = nullptr;
   g_Input.KeyDown = {};
+  // A surface gone, or no longer any output's, is one of ours that went
+  // with its output: no one took the keyboard, which is asked back for
+  // another of ours.
+  if (surface == nullptr || WindowOfWaylandSurface(surface) == nullptr) {
+    AskKeyboardBack();
+    return;
+  }
   g_Input.LeftUs = true;
   g_Input.LeftSurface = surface;
 }
@@ -323,6 +332,8 @@ void SettleKeyboardFocus() {
   g_Input.LeftUs = false;
   if (g_Input.KeyboardWindow == nullptr) SendActivateApp(false);
 }
+
+void ExcuseKeyboardReentry(bool excused) { g_Input.ReentriesExcused += excused ? 1 : -1; }
 
 bool WaylandCursorPosition(POINT& point) {
   point = g_Input.Pointer_.Reported;

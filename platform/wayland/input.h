@@ -14,6 +14,10 @@ void ListenToSeat(wl_seat* seat);
 // leave and an enter) is a loss of activation, and the keymap sent last is
 // compiled.
 void SettleKeyboardFocus();
+// While an output comes or goes (from its global's event until the
+// compositor has answered a round trip), the keyboard given back to the
+// surface it left is no loss of activation.
+void ExcuseKeyboardReentry(bool excused);
 // The pointer's position as reported (pointer_report.h).
 bool WaylandCursorPosition(POINT& point);
 // Our window with the keyboard focus; null when none has it.

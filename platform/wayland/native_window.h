@@ -37,24 +37,29 @@ struct WaylandSurface {
 
 // One output's surface and the role that covers the output with it.
 struct OutputSurface {
+  std::uint32_t OutputName = 0;  // the registry's name of the output it covers
   wl_surface* Surface = nullptr;
   zwlr_layer_surface_v1* Layer = nullptr;  // the layer shell's role, or
   xdg_surface* Xdg = nullptr;              // the fallback's: a full-screen toplevel
   xdg_toplevel* Toplevel = nullptr;
   wp_viewport* Viewport = nullptr;
-  wl_buffer* Black = nullptr;  // the black buffer of an output without the figure
+  wl_buffer* Black = nullptr;          // the black buffer of an output without the figure
+  wl_callback* ClosedCheck = nullptr;  // after a closed event: whether its output went too
   bool Configured = false;
-  int Width = 0;
+  bool Hidden = false;  // taken off the output for good: configures are stale
+  int Width = 0;        // the configured size, in the output's logical units
   int Height = 0;
-  int OutputWidth = 0;  // the output's mode, for a configure of 0x0
+  int OutputWidth = 0;  // the output's logical size, for a configure of 0x0
   int OutputHeight = 0;
+  int Scale = 1;  // the output's scale: the figure's buffer is this many pixels to a unit
   HWND Window = nullptr;
 };
 
 struct WaylandWindow {
   std::uint32_t Id;
-  std::vector<OutputSurface*> Outputs;  // the first carries the figure
-  WaylandSurface Surface;
+  std::vector<OutputSurface*> Outputs;  // the first carries the figure, unless its output went
+  WaylandSurface Surface;               // the figure's, on the drawing output's surface
+  bool Shown = false;                   // outputs that come now get their black at once
 };
 
 // The back end's window and surface behind the core's opaque types.

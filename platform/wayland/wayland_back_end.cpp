@@ -35,7 +35,7 @@ WaylandGlContext* ContextOf(NativeGlContext* context) { return reinterpret_cast<
 RECT DrawingRectangle() {
   const WaylandOutput* output = DrawingOutput();
   if (output == nullptr) return RECT{0, 0, 0, 0};
-  return RECT{0, 0, output->Width, output->Height};
+  return RECT{0, 0, OutputPixelWidth(*output), OutputPixelHeight(*output)};
 }
 
 NativeWindow* CreateWindow(const WindowRecord& record, HWND parent, int x, int y) {

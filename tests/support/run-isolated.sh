@@ -55,7 +55,7 @@ mkdir -p "$HOME"
 # The desktop the tests were started from is none of theirs: a Wayland
 # session's variables would take a full-screen saver onto it. A test with a
 # compositor of its own gets its own below.
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE ZORVANE_BACKEND
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE ZORVANE_BACKEND ZORVANE_OUTPUT
 xvfb_pid=
 wine_session=0
 if [ -n "$compositor" ]; then
