@@ -1,0 +1,29 @@
+// The reading half of the watch over long frames on Wayland: the table's
+// StartInputWatch, StopInputWatch and TakeWatchedWindowOffScreen
+// (window_system/back_end.h says what each must do), and the guard that
+// keeps the swap from showing a frame on a surface the watch took off.
+#pragma once
+
+#include "platform/window_system/input_watch.h"
+
+bool StartWaylandInputWatch(HWND window, const InputWatchSink& sink);
+void StopWaylandInputWatch();
+void TakeWaylandWindowOffScreen();
+
+// Held by the window's thread around a swap of `window`'s surface: the
+// watch cannot take the window's surfaces off the outputs meanwhile. Once
+// it has, nothing may be shown on them again: a buffer committed to a
+// surface taken off, without a fresh configure, is a protocol error that
+// ends the client.
+class PresentingLock {
+ public:
+  explicit PresentingLock(HWND window);
+  ~PresentingLock();
+  PresentingLock(const PresentingLock&) = delete;
+  PresentingLock& operator=(const PresentingLock&) = delete;
+  // Whether the watch has taken the window off the screen.
+  bool TakenOff() const { return m_TakenOff; }
+
+ private:
+  bool m_TakenOff;
+};
