@@ -10,11 +10,12 @@ bool StartWaylandInputWatch(HWND window, const InputWatchSink& sink);
 void StopWaylandInputWatch();
 void TakeWaylandWindowOffScreen();
 
-// Held by the window's thread around a swap of `window`'s surface: the
-// watch cannot take the window's surfaces off the outputs meanwhile. Once
-// it has, nothing may be shown on them again: a buffer committed to a
-// surface taken off, without a fresh configure, is a protocol error that
-// ends the client.
+// Held by the window's thread around a swap of `window`'s surface or an
+// answer to its configure: the watch cannot take the window's surfaces off
+// the outputs meanwhile. Once it has, neither may follow: a buffer
+// committed to a surface taken off, without a fresh configure, ends the
+// client with a protocol error, and so does an answer to a configure that
+// the compositor sent before the surface went (it forgets those).
 class PresentingLock {
  public:
   explicit PresentingLock(HWND window);

@@ -7,6 +7,7 @@
 #include "platform/wayland/windows.h"
 
 #include "platform/wayland/black_buffer.h"
+#include "platform/wayland/long_frame_watch.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/window_system/window_table.h"
 
@@ -38,6 +39,8 @@ void NoteConfigure(OutputSurface& output, int width, int height) {
 
 void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
   auto* output = static_cast<OutputSurface*>(data);
+  const PresentingLock presenting(output->Window);
+  if (presenting.TakenOff()) return;
   zwlr_layer_surface_v1_ack_configure(layer, serial);
   NoteConfigure(*output, static_cast<int>(width), static_cast<int>(height));
 }
@@ -51,6 +54,8 @@ constexpr zwlr_layer_surface_v1_listener LayerListener{LayerConfigure, LayerClos
 
 void XdgConfigure(void* data, xdg_surface* surface, uint32_t serial) {
   auto* output = static_cast<OutputSurface*>(data);
+  const PresentingLock presenting(output->Window);
+  if (presenting.TakenOff()) return;
   xdg_surface_ack_configure(surface, serial);
   NoteConfigure(*output, output->Width, output->Height);
 }

@@ -2,7 +2,8 @@
 # seconds (2,000,000 particles, some 8 s a frame here): a key, the left
 # button, a pointer movement of 5 pixels and SIGTERM take its surface off
 # the output, so that the desktop shows again, long before the frame would
-# end; movements of 4 in all do not. The process then ends within seconds,
+# end; movements of 4 in all do not; a locker that takes the keyboard ends
+# it as promptly. The process then ends within seconds,
 # leaving the rest of the frame undrawn, with exit code 0 and the settings
 # stored as any close stores them. The figure's surface shows nothing
 # before its first frame, so each case waits for that frame and acts during
@@ -42,15 +43,16 @@ start_long_saver() {
 }
 
 # Acts out the command $2 for the case named $1 during the second frame,
-# then checks that the desktop shows at the cover spot within bound_ms, and
+# then checks that the colour $3 (the desktop's by default) shows at the
+# cover spot within bound_ms, and
 # that the saver ends within end_bound_ms with exit code 0, all the settings
 # stored and two animation steps' camera angle among them.
 check_prompt_close() {
-  local name=$1 acted gone_ms=none end_ms=none frames stored
+  local name=$1 colour=${3:-$ZORVANE_DESKTOP_COLOUR} acted gone_ms=none end_ms=none frames stored
   acted=$(now_ms)
   $2
   for _ in $(seq 100); do
-    if [ "$(pixel_at "$cover_x" "$cover_y")" = "$ZORVANE_DESKTOP_COLOUR" ]; then
+    if [ "$(pixel_at "$cover_x" "$cover_y")" = "$colour" ]; then
       gone_ms=$(($(now_ms) - acted))
       break
     fi
@@ -102,6 +104,16 @@ if start_long_saver; then
   check_prompt_close "then one pixel more" "pointer by 1 0"
 else
   fail "the saver starts for the small movements"
+  stop_wayland_saver
+fi
+# A locker started over the saver takes the keyboard (last: it keeps the
+# seat): the saver ends as promptly, and the locker's colour shows.
+start_locker() { as_user_in_background swaylock -c ff0000; }
+pointer to 640 360 1280 720
+if start_long_saver; then
+  check_prompt_close "a locker taking the keyboard" start_locker "255 0 0"
+else
+  fail "the saver starts for the locker"
   stop_wayland_saver
 fi
 finish
