@@ -6,10 +6,10 @@
 // is set on enter.
 #include "platform/wayland/input.h"
 
+#include "platform/posix/message_loop_watch.h"
 #include "platform/wayland/native_window.h"
 #include "platform/wayland/pointer_report.h"
 #include "platform/wayland/seat_events.h"
-#include "platform/posix/message_loop_watch.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/window_system/message_queue.h"
 #include "platform/window_system/mouse_messages.h"
@@ -240,17 +240,15 @@ void KeyboardLeave(void*, wl_keyboard*, uint32_t serial, wl_surface* surface) {
 }
 
 void KeyboardKey(void*, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key, uint32_t state) {
-  if (KeptForWindowThread(
-          {.Kind = SeatEventKind::Key, .Serial = serial, .Time = time, .Code = key, .State = state}))
+  if (KeptForWindowThread({.Kind = SeatEventKind::Key, .Serial = serial, .Time = time, .Code = key, .State = state}))
     return;
   QueueKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
 void KeyboardModifiers(void*, wl_keyboard*, uint32_t serial, uint32_t depressed, uint32_t latched, uint32_t locked,
                        uint32_t group) {
-  if (KeptForWindowThread({.Kind = SeatEventKind::Modifiers,
-                           .Serial = serial,
-                           .Modifiers = {depressed, latched, locked, group}}))
+  if (KeptForWindowThread(
+          {.Kind = SeatEventKind::Modifiers, .Serial = serial, .Modifiers = {depressed, latched, locked, group}}))
     return;
   if (g_Input.State != nullptr) xkb_state_update_mask(g_Input.State, depressed, latched, locked, 0, 0, group);
 }
@@ -273,8 +271,7 @@ PointerPosition g_PointerAt;
 
 // No cursor surface: the cursor is hidden over the saver.
 void PointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-  if (KeptForWindowThread(
-          {.Kind = SeatEventKind::PointerEnter, .Serial = serial, .Surface = surface, .X = x, .Y = y}))
+  if (KeptForWindowThread({.Kind = SeatEventKind::PointerEnter, .Serial = serial, .Surface = surface, .X = x, .Y = y}))
     return;
   g_Input.PointerWindow = WindowOfWaylandSurface(surface);
   if (g_Input.PointerWindow == nullptr) return;
@@ -338,12 +335,14 @@ void SeatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
   if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && g_Input.Keyboard == nullptr) {
     g_Input.Keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(g_Input.Keyboard, &KeyboardListener, nullptr);
-    if (g_Diversion.Queue != nullptr) wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Keyboard), g_Diversion.Queue);
+    if (g_Diversion.Queue != nullptr)
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Keyboard), g_Diversion.Queue);
   }
   if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && g_Input.Pointer == nullptr) {
     g_Input.Pointer = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(g_Input.Pointer, &PointerListener, nullptr);
-    if (g_Diversion.Queue != nullptr) wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Pointer), g_Diversion.Queue);
+    if (g_Diversion.Queue != nullptr)
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Pointer), g_Diversion.Queue);
   }
 }
 

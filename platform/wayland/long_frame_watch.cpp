@@ -15,18 +15,17 @@
 #include "platform/wayland/long_frame_watch.h"
 
 #include "platform/posix/termination_signals.h"
-#include "platform/posix/thread_cpus.h"
 #include "platform/wayland/input.h"
 #include "platform/wayland/native_window.h"
 #include "platform/wayland/pointer_report.h"
 #include "platform/wayland/seat_events.h"
 #include "platform/wayland/wayland_connection.h"
+#include "platform/window_system/input_watch_thread.h"
 #include "platform/window_system/window_table.h"
 
 #include <linux/input-event-codes.h>
 #include <poll.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -45,7 +44,7 @@ struct LongFrameWatch {
   HWND Window = nullptr;
   InputWatchSink Sink{};
   wl_display* Display = nullptr;
-  wl_event_queue* Queue = nullptr;     // the watch's own
+  wl_event_queue* Queue = nullptr;    // the watch's own
   std::vector<wl_surface*> Surfaces;  // the window's, one per output
   int SignalFd = -1;                  // the termination pipe's read end, or -1
   int WakeFd = -1;                    // the window's thread wakes the watch to end it
@@ -54,12 +53,12 @@ struct LongFrameWatch {
   // The watch thread's once it runs, from what the window's thread knew at
   // the start: the seat as the events it dispatches tell it.
   bool ConnectionLost = false;
-  InputSet Came{};           // the causes of the events dispatched since the last report
-  PointerReport Pointer;     // the pointer as reported to the window
+  InputSet Came{};        // the causes of the events dispatched since the last report
+  PointerReport Pointer;  // the pointer as reported to the window
   bool PointerOverUs = false;
   bool KeyboardOnUs = false;
-  bool FocusBack = true;     // no loss of the keyboard since it last truly entered
-  bool LeftUs = false;       // the keyboard left a surface of ours and entered none since
+  bool FocusBack = true;  // no loss of the keyboard since it last truly entered
+  bool LeftUs = false;    // the keyboard left a surface of ours and entered none since
   const wl_surface* LeftSurface = nullptr;
 };
 
@@ -217,23 +216,6 @@ void WaitAndRead(const WatchStep& step) {
   if (ready > 0 && signalAt >= 0 && (fds[signalAt].revents & POLLIN) != 0) watch.Sink.SignalCame();
 }
 
-// The watch thread.
-void* RunWatch(void*) {
-  // Input must be judged at once however busy the drawing keeps its CPUs.
-  const CpuConfinementExemption onEveryCpu;
-  TakeSeatEventsOnThisThread();
-  for (;;) {
-    DispatchAndReport();
-    const WatchStep step = g_Watch.Sink.NextStep();
-    if (step.Stop) return nullptr;
-    if (step.JudgeNow) {
-      JudgeWhatWaits(step);
-      continue;
-    }
-    WaitAndRead(step);
-  }
-}
-
 // Releases what a watch that ended, or never started, holds.
 void ReleaseWatch() {
   LongFrameWatch& watch = g_Watch;
@@ -245,17 +227,6 @@ void ReleaseWatch() {
   watch.Queue = nullptr;
   watch.Surfaces.clear();
   watch.WakeFd = -1;
-}
-
-// Starts the thread with every signal blocked: the signals stay the window's
-// thread's.
-bool StartWatchThread() {
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const int started = pthread_create(&g_Watch.Thread, nullptr, RunWatch, nullptr);
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return started == 0;
 }
 
 }  // namespace
@@ -290,7 +261,8 @@ bool StartWaylandInputWatch(HWND window, const InputWatchSink& sink) {
     ReleaseWatch();
     return false;
   }
-  if (!StartWatchThread()) {
+  if (!StartInputWatchThread(watch.Thread, sink,
+                             {TakeSeatEventsOnThisThread, DispatchAndReport, JudgeWhatWaits, WaitAndRead})) {
     EndSeatDiversion(watch.Display);
     ReleaseWatch();
     return false;

@@ -9,7 +9,17 @@
 #include <array>
 #include <cstdint>
 
-enum class SeatEventKind { Keymap, KeyboardEnter, KeyboardLeave, Key, Modifiers, PointerEnter, PointerLeave, Motion, Button };
+enum class SeatEventKind {
+  Keymap,
+  KeyboardEnter,
+  KeyboardLeave,
+  Key,
+  Modifiers,
+  PointerEnter,
+  PointerLeave,
+  Motion,
+  Button
+};
 
 // The keys a keyboard's enter may report as already down; more are left out.
 constexpr std::size_t KeysKeptAtEnter = 16;
@@ -19,10 +29,10 @@ struct SeatEvent {
   SeatEventKind Kind = SeatEventKind::Key;
   std::uint32_t Serial = 0;
   std::uint32_t Time = 0;
-  std::uint32_t Code = 0;   // the key's or the button's; the keymap's format
-  std::uint32_t State = 0;  // pressed or released
-  std::uint32_t Size = 0;   // the keymap's
-  int Fd = -1;              // the keymap's, owned by the event until handled
+  std::uint32_t Code = 0;                    // the key's or the button's; the keymap's format
+  std::uint32_t State = 0;                   // pressed or released
+  std::uint32_t Size = 0;                    // the keymap's
+  int Fd = -1;                               // the keymap's, owned by the event until handled
   std::array<std::uint32_t, 4> Modifiers{};  // depressed, latched, locked, group
   wl_surface* Surface = nullptr;             // an enter's or a leave's
   wl_fixed_t X = 0;                          // the pointer's, in that surface
