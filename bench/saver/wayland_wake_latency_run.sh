@@ -1,11 +1,12 @@
 # The body of wayland_wake_latency.sh, beside its private sway.
 #
-# A client sees no other client's surfaces, so the saver's own protocol log
-# (WAYLAND_DEBUG, one clock for all its lines, in microseconds) gives the
-# first figure: from its reading of the key's press to the compositor's
-# answer to the round trip that follows the null buffer on its surface
-# (the surface is off the output then). The second is the script's: from
-# the start of the wtype that types the key to the process's end. The
+# Both figures count from the start of the wtype that types the key (its own
+# start, a few milliseconds, included). A client sees no other client's
+# surfaces, so the saver's own protocol log (WAYLAND_DEBUG: the real-time
+# clock in microseconds, modulo 2^32) gives the first: to the compositor's
+# answer to the round trip that follows the null buffer on the saver's
+# surface (the surface is off the output then). The second is the
+# script's: to the process's end. The
 # figure's surface shows nothing before its first frame, so the key goes in
 # half a second after the first frame shows: from 1,000,000 particles on,
 # inside the second frame.
@@ -20,17 +21,17 @@ start_pointer
 
 now_us() { echo $(($(date +%s%N) / 1000)); }
 
-# The microseconds from the key's press to the done of the round trip after
-# the null buffer, in the protocol log on standard input; the log's clock
-# wraps at 2^32 microseconds.
-key_to_gone_us() {
-  awk '
+# The microseconds from the real-time clock's $1 (microseconds) to the done
+# of the round trip after the null buffer, in the protocol log on standard
+# input.
+press_to_gone_us() {
+  awk -v pressed="$1" '
     function us(line) { v = substr(line, 2, index(line, "]") - 2); split(v, p, "."); return p[1] * 1000 + p[2] }
-    key == "" && /wl_keyboard@[0-9]+\.key\(.*, 1\)$/ { key = us($0) }
-    key != "" && nil == "" && /-> wl_surface@[0-9]+\.attach\(nil/ { nil = 1 }
+    /-> wl_surface@[0-9]+\.attach\(nil/ { nil = 1 }
     nil && sync == "" && /-> wl_display@1\.sync\(new id wl_callback@/ {
       sync = $0; sub(/.*wl_callback@/, "", sync); sub(/\).*/, "", sync) }
-    sync != "" && index($0, "wl_callback@" sync ".done(") { d = us($0) - key; if (d < 0) d += 4294967296; print d; exit }'
+    sync != "" && index($0, "wl_callback@" sync ".done(") {
+      d = (us($0) - pressed % 4294967296 + 4294967296) % 4294967296; print d; exit }'
 }
 
 # One round at N = $1: prints "gone_us end_us".
@@ -51,7 +52,7 @@ measure_round() {
   ended=$(now_us)
   wait "$saver_pid" || true
   saver_pid=
-  echo "$(key_to_gone_us <"$log" || true) $((ended - pressed))"
+  echo "$(press_to_gone_us "$pressed" <"$log" || true) $((ended - pressed))"
 }
 
 # Median and worst, in ms, of column $1 of the lines on standard input.

@@ -185,11 +185,7 @@ void QueueKey(uint32_t key, bool press) {
 }
 
 void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
-  if (OnWatchThread()) {
-    SeatEvent event{.Kind = SeatEventKind::Keymap, .Code = format, .Size = size, .Fd = fd};
-    KeptForWindowThread(event);
-    return;
-  }
+  if (KeptForWindowThread({.Kind = SeatEventKind::Keymap, .Code = format, .Size = size, .Fd = fd})) return;
   if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
     close(fd);
     return;
