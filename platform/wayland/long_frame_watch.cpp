@@ -67,10 +67,9 @@ LongFrameWatch g_Watch;
 // What the window's thread and the watch's share about showing frames.
 struct Presenting {
   std::mutex Lock;
-  // Under Lock: the watch took the window's surfaces off the outputs.
-  bool TakenOff = false;
-  // Set by the window's thread while the watch thread is not running.
-  HWND Window = nullptr;
+  // Under Lock: the windows whose surfaces were taken off the outputs (a
+  // handle is never given to another window).
+  std::vector<HWND> TakenOff;
 };
 
 Presenting g_Presenting;
@@ -255,8 +254,6 @@ bool StartWaylandInputWatch(HWND window, const InputWatchSink& sink) {
   watch.FocusBack = true;
   watch.LeftUs = false;
   watch.LeftSurface = nullptr;
-  g_Presenting.Window = window;
-  g_Presenting.TakenOff = false;
   if (!DivertSeat(watch.Queue, SeatEventCame)) {
     ReleaseWatch();
     return false;
@@ -285,8 +282,8 @@ void StopWaylandInputWatch() {
 void TakeWaylandWindowOffScreen() {
   LongFrameWatch& watch = g_Watch;
   {
-    std::lock_guard<std::mutex> lock(g_Presenting.Lock);
-    g_Presenting.TakenOff = true;
+    PresentingLock presenting(watch.Window);
+    presenting.MarkTakenOff();
     for (wl_surface* surface : watch.Surfaces) {
       wl_surface_attach(surface, nullptr, 0, 0);
       wl_surface_commit(surface);
@@ -295,9 +292,14 @@ void TakeWaylandWindowOffScreen() {
   if (!watch.ConnectionLost && wl_display_roundtrip_queue(watch.Display, watch.Queue) < 0) LoseConnection();
 }
 
-PresentingLock::PresentingLock(HWND window) {
-  g_Presenting.Lock.lock();
-  m_TakenOff = g_Presenting.TakenOff && window == g_Presenting.Window;
-}
+PresentingLock::PresentingLock(HWND window) : m_Window(window) { g_Presenting.Lock.lock(); }
 
 PresentingLock::~PresentingLock() { g_Presenting.Lock.unlock(); }
+
+bool PresentingLock::TakenOff() const {
+  return std::find(g_Presenting.TakenOff.begin(), g_Presenting.TakenOff.end(), m_Window) != g_Presenting.TakenOff.end();
+}
+
+void PresentingLock::MarkTakenOff() {
+  if (!TakenOff()) g_Presenting.TakenOff.push_back(m_Window);
+}

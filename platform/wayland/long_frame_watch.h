@@ -11,20 +11,23 @@ void StopWaylandInputWatch();
 void TakeWaylandWindowOffScreen();
 
 // Held by the window's thread around a swap of `window`'s surface or an
-// answer to its configure: the watch cannot take the window's surfaces off
-// the outputs meanwhile. Once it has, neither may follow: a buffer
-// committed to a surface taken off, without a fresh configure, ends the
-// client with a protocol error, and so does an answer to a configure that
-// the compositor sent before the surface went (it forgets those).
+// answer to its configure, and by whoever takes the window's surfaces off
+// the outputs (the watch, or the window's hiding) while it does. Once they
+// are off, neither a swap nor an answer may follow: a buffer committed to a
+// surface taken off, without a fresh configure, ends the client with a
+// protocol error, and so does an answer to a configure that the compositor
+// sent before the surface went (it forgets those).
 class PresentingLock {
  public:
   explicit PresentingLock(HWND window);
   ~PresentingLock();
   PresentingLock(const PresentingLock&) = delete;
   PresentingLock& operator=(const PresentingLock&) = delete;
-  // Whether the watch has taken the window off the screen.
-  bool TakenOff() const { return m_TakenOff; }
+  // Whether the window's surfaces have been taken off the outputs.
+  bool TakenOff() const;
+  // They are being taken off: nothing is shown or answered on them again.
+  void MarkTakenOff();
 
  private:
-  bool m_TakenOff;
+  HWND m_Window;
 };

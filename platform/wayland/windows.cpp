@@ -179,12 +179,17 @@ void ShowWaylandWindow(WaylandWindow& native, bool) {
   WaylandRoundTrip();
 }
 
-// No buffer: the compositor takes the surfaces off the outputs.
+// No buffer: the compositor takes the surfaces off the outputs, and nothing
+// is shown or answered on them after that.
 void HideWaylandWindow(WaylandWindow& native) {
   if (WaylandConnection() == nullptr) return;
-  for (OutputSurface* covering : native.Outputs) {
-    wl_surface_attach(covering->Surface, nullptr, 0, 0);
-    wl_surface_commit(covering->Surface);
+  {
+    PresentingLock presenting(native.Surface.Window);
+    presenting.MarkTakenOff();
+    for (OutputSurface* covering : native.Outputs) {
+      wl_surface_attach(covering->Surface, nullptr, 0, 0);
+      wl_surface_commit(covering->Surface);
+    }
   }
   WaylandRoundTrip();
 }
