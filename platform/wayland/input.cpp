@@ -59,6 +59,8 @@ struct SeatDiversion {
   std::vector<SeatEvent> Handling;  // the events being handled, taken from Kept
   // Set by the window's thread before the watch's thread starts.
   SeatEventSeen Seen = nullptr;
+  // The watch's thread's: the events of the reading it is dispatching.
+  std::vector<SeatEvent> Staged;
   // Shared, under Lock.
   std::mutex Lock;
   std::vector<SeatEvent> Kept;
@@ -76,17 +78,13 @@ bool& OnWatchThread() {
   return onWatch;
 }
 
-// On the watch's thread: tells the watch of the event, keeps it for the
-// window's thread and wakes that thread. Elsewhere false: the listener
-// handles the event itself.
+// On the watch's thread: tells the watch of the event and keeps it for the
+// window's thread (PublishKeptSeatEvents hands it over). Elsewhere false:
+// the listener handles the event itself.
 bool KeptForWindowThread(const SeatEvent& event) {
   if (!OnWatchThread()) return false;
   g_Diversion.Seen(event);
-  {
-    std::lock_guard<std::mutex> lock(g_Diversion.Lock);
-    g_Diversion.Kept.push_back(event);
-  }
-  WakeWindowThread();
+  g_Diversion.Staged.push_back(event);
   return true;
 }
 
@@ -413,6 +411,7 @@ bool DivertSeat(wl_event_queue* queue, SeatEventSeen seen) {
     return false;
   }
   diversion.Kept.reserve(KeptEventsReserved);
+  diversion.Staged.reserve(KeptEventsReserved);
   diversion.Handling.reserve(KeptEventsReserved);
   diversion.Seen = seen;
   diversion.Queue = queue;
@@ -421,6 +420,17 @@ bool DivertSeat(wl_event_queue* queue, SeatEventSeen seen) {
 }
 
 void TakeSeatEventsOnThisThread() { OnWatchThread() = true; }
+
+void PublishKeptSeatEvents() {
+  SeatDiversion& diversion = g_Diversion;
+  if (diversion.Staged.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(diversion.Lock);
+    diversion.Kept.insert(diversion.Kept.end(), diversion.Staged.begin(), diversion.Staged.end());
+  }
+  diversion.Staged.clear();
+  WakeWindowThread();
+}
 
 void WakeWindowThread() {
   const std::uint64_t one = 1;
@@ -442,6 +452,7 @@ void EndSeatDiversion(wl_display* display) {
   SeatDiversion& diversion = g_Diversion;
   if (diversion.Queue == nullptr) return;
   MoveSeatProxies(nullptr);
+  PublishKeptSeatEvents();  // what the ended thread had not handed over
   HandleKeptSeatEvents();
   // What the watch's queue still holds is handled here, on this thread.
   wl_display_dispatch_queue_pending(display, diversion.Queue);

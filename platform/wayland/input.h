@@ -31,6 +31,11 @@ bool DivertSeat(wl_event_queue* queue, SeatEventSeen seen);
 // On the watch's thread, before it first reads: the seat's events it
 // dispatches are kept, not handled.
 void TakeSeatEventsOnThisThread();
+// On the watch's thread, once it has dispatched what one reading brought:
+// hands the events kept meanwhile over to the window's thread together (a
+// keyboard's leave and enter read together are a move between our
+// surfaces, not a loss) and wakes it.
+void PublishKeptSeatEvents();
 // Wakes the window's thread's loop, which then reads the compositor.
 void WakeWindowThread();
 // On the window's thread, when it reads the compositor: handles the kept

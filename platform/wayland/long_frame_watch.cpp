@@ -161,6 +161,7 @@ void LoseConnection() {
 void DispatchAndReport() {
   LongFrameWatch& watch = g_Watch;
   if (!watch.ConnectionLost && wl_display_dispatch_queue_pending(watch.Display, watch.Queue) < 0) LoseConnection();
+  PublishKeptSeatEvents();
   if (watch.LeftUs) {
     watch.LeftUs = false;
     if (!watch.KeyboardOnUs) NoteFocusLost();
