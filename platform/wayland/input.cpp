@@ -57,6 +57,7 @@ struct SeatDiversion {
   wl_event_queue* Queue = nullptr;  // the queue the seat is on; null: the default queue
   int WakeFd = -1;                  // written when events are kept; the loop watches it
   std::vector<SeatEvent> Handling;  // the events being handled, taken from Kept
+  bool HandlingNow = false;         // a procedure that reads again meanwhile leaves them to this call
   // Set by the window's thread before the watch's thread starts.
   SeatEventSeen Seen = nullptr;
   // The watch's thread's: the events of the reading it is dispatching.
@@ -439,12 +440,14 @@ void WakeWindowThread() {
 
 void HandleKeptSeatEvents() {
   SeatDiversion& diversion = g_Diversion;
-  if (diversion.Queue == nullptr) return;
+  if (diversion.Queue == nullptr || diversion.HandlingNow) return;
   {
     std::lock_guard<std::mutex> lock(diversion.Lock);
     diversion.Handling.swap(diversion.Kept);
   }
+  diversion.HandlingNow = true;
   for (SeatEvent& event : diversion.Handling) HandleKeptEvent(event);
+  diversion.HandlingNow = false;
   diversion.Handling.clear();
 }
 
