@@ -31,24 +31,6 @@ namespace {
 
 constexpr unsigned VirtualKeyF10 = 0x79;
 
-struct InputState {
-  wl_keyboard* Keyboard = nullptr;
-  wl_pointer* Pointer = nullptr;
-  xkb_context* Xkb = nullptr;
-  xkb_keymap* Keymap = nullptr;
-  xkb_state* State = nullptr;
-  HWND KeyboardWindow = nullptr;
-  HWND PointerWindow = nullptr;
-  bool AppActive = false;
-  bool LeftUs = false;                      // the keyboard left a surface of ours and entered none since
-  const wl_surface* LeftSurface = nullptr;  // the surface it left
-  WPARAM Buttons = 0;                       // MK_ flags of the buttons held
-  PointerReport Pointer_;
-  std::array<bool, 256> KeyDown{};
-};
-
-InputState g_Input;
-
 // The seat read by the watch over long frames, on its thread and queue: the
 // events that thread dispatches are kept here, and the window's thread
 // handles them when it next reads the compositor (HandleKeptSeatEvents).
@@ -67,7 +49,24 @@ struct SeatDiversion {
   std::vector<SeatEvent> Kept;
 };
 
-SeatDiversion g_Diversion;
+struct InputState {
+  wl_keyboard* Keyboard = nullptr;
+  wl_pointer* Pointer = nullptr;
+  xkb_context* Xkb = nullptr;
+  xkb_keymap* Keymap = nullptr;
+  xkb_state* State = nullptr;
+  HWND KeyboardWindow = nullptr;
+  HWND PointerWindow = nullptr;
+  bool AppActive = false;
+  bool LeftUs = false;                      // the keyboard left a surface of ours and entered none since
+  const wl_surface* LeftSurface = nullptr;  // the surface it left
+  WPARAM Buttons = 0;                       // MK_ flags of the buttons held
+  PointerReport Pointer_;
+  std::array<bool, 256> KeyDown{};
+  SeatDiversion Diversion;  // while the watch over long frames runs
+};
+
+InputState g_Input;
 
 // Room for the events of a long frame, so that keeping them rarely
 // allocates.
@@ -84,8 +83,8 @@ bool& OnWatchThread() {
 // the listener handles the event itself.
 bool KeptForWindowThread(const SeatEvent& event) {
   if (!OnWatchThread()) return false;
-  g_Diversion.Seen(event);
-  g_Diversion.Staged.push_back(event);
+  g_Input.Diversion.Seen(event);
+  g_Input.Diversion.Staged.push_back(event);
   return true;
 }
 
@@ -330,14 +329,14 @@ void SeatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
   if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && g_Input.Keyboard == nullptr) {
     g_Input.Keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(g_Input.Keyboard, &KeyboardListener, nullptr);
-    if (g_Diversion.Queue != nullptr)
-      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Keyboard), g_Diversion.Queue);
+    if (g_Input.Diversion.Queue != nullptr)
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Keyboard), g_Input.Diversion.Queue);
   }
   if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && g_Input.Pointer == nullptr) {
     g_Input.Pointer = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(g_Input.Pointer, &PointerListener, nullptr);
-    if (g_Diversion.Queue != nullptr)
-      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Pointer), g_Diversion.Queue);
+    if (g_Input.Diversion.Queue != nullptr)
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Pointer), g_Input.Diversion.Queue);
   }
 }
 
@@ -404,7 +403,7 @@ bool WaylandCursorPosition(POINT& point) {
 HWND WaylandFocusedWindow() { return g_Input.KeyboardWindow; }
 
 bool DivertSeat(wl_event_queue* queue, SeatEventSeen seen) {
-  SeatDiversion& diversion = g_Diversion;
+  SeatDiversion& diversion = g_Input.Diversion;
   diversion.WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (diversion.WakeFd < 0 || !WatchDescriptorInMessageLoop(diversion.WakeFd, ClearWake, nullptr)) {
     if (diversion.WakeFd >= 0) close(diversion.WakeFd);
@@ -423,7 +422,7 @@ bool DivertSeat(wl_event_queue* queue, SeatEventSeen seen) {
 void TakeSeatEventsOnThisThread() { OnWatchThread() = true; }
 
 void PublishKeptSeatEvents() {
-  SeatDiversion& diversion = g_Diversion;
+  SeatDiversion& diversion = g_Input.Diversion;
   if (diversion.Staged.empty()) return;
   {
     std::lock_guard<std::mutex> lock(diversion.Lock);
@@ -435,11 +434,11 @@ void PublishKeptSeatEvents() {
 
 void WakeWindowThread() {
   const std::uint64_t one = 1;
-  [[maybe_unused]] ssize_t written = write(g_Diversion.WakeFd, &one, sizeof one);
+  [[maybe_unused]] ssize_t written = write(g_Input.Diversion.WakeFd, &one, sizeof one);
 }
 
 void HandleKeptSeatEvents() {
-  SeatDiversion& diversion = g_Diversion;
+  SeatDiversion& diversion = g_Input.Diversion;
   if (diversion.Queue == nullptr || diversion.HandlingNow) return;
   {
     std::lock_guard<std::mutex> lock(diversion.Lock);
@@ -452,7 +451,7 @@ void HandleKeptSeatEvents() {
 }
 
 void EndSeatDiversion(wl_display* display) {
-  SeatDiversion& diversion = g_Diversion;
+  SeatDiversion& diversion = g_Input.Diversion;
   if (diversion.Queue == nullptr) return;
   MoveSeatProxies(nullptr);
   PublishKeptSeatEvents();  // what the ended thread had not handed over

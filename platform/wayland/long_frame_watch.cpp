@@ -60,19 +60,16 @@ struct LongFrameWatch {
   bool FocusBack = true;  // no loss of the keyboard since it last truly entered
   bool LeftUs = false;    // the keyboard left a surface of ours and entered none since
   const wl_surface* LeftSurface = nullptr;
-};
 
-LongFrameWatch g_Watch;
-
-// What the window's thread and the watch's share about showing frames.
-struct Presenting {
-  std::mutex Lock;
-  // Under Lock: the windows whose surfaces were taken off the outputs (a
-  // handle is never given to another window).
+  // What the window's thread and the watch's share about showing frames,
+  // from one watch to the next: under Presenting, the windows whose
+  // surfaces were taken off the outputs (a handle is never given to another
+  // window).
+  std::mutex Presenting;
   std::vector<HWND> TakenOff;
 };
 
-Presenting g_Presenting;
+LongFrameWatch g_Watch;
 
 bool IsOurs(const wl_surface* surface) {
   return std::find(g_Watch.Surfaces.begin(), g_Watch.Surfaces.end(), surface) != g_Watch.Surfaces.end();
@@ -293,14 +290,14 @@ void TakeWaylandWindowOffScreen() {
   if (!watch.ConnectionLost && wl_display_roundtrip_queue(watch.Display, watch.Queue) < 0) LoseConnection();
 }
 
-PresentingLock::PresentingLock(HWND window) : m_Window(window) { g_Presenting.Lock.lock(); }
+PresentingLock::PresentingLock(HWND window) : m_Window(window) { g_Watch.Presenting.lock(); }
 
-PresentingLock::~PresentingLock() { g_Presenting.Lock.unlock(); }
+PresentingLock::~PresentingLock() { g_Watch.Presenting.unlock(); }
 
 bool PresentingLock::TakenOff() const {
-  return std::find(g_Presenting.TakenOff.begin(), g_Presenting.TakenOff.end(), m_Window) != g_Presenting.TakenOff.end();
+  return std::find(g_Watch.TakenOff.begin(), g_Watch.TakenOff.end(), m_Window) != g_Watch.TakenOff.end();
 }
 
 void PresentingLock::MarkTakenOff() {
-  if (!TakenOff()) g_Presenting.TakenOff.push_back(m_Window);
+  if (!TakenOff()) g_Watch.TakenOff.push_back(m_Window);
 }
