@@ -1,5 +1,7 @@
 #include "platform/wayland/egl_context.h"
 
+#include "platform/wayland/egl_drawing_wait.h"
+#include "platform/wayland/long_frame_watch.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/win32/long_frame_close.h"
 #include "platform/win32/monotonic_clock.h"
@@ -149,6 +151,11 @@ bool SwapEglBuffers(WaylandSurface& surface) {
     if (FrameAbandoned()) return false;
     WaitForWaylandEvents(MonotonicNanoseconds() + FrameWaitSliceNs);
   }
+  // A frame abandoned for a close is not shown, nor waited for; nor is any
+  // on a window the watch over long frames took off the screen.
+  if (!WaitForEglDrawingUnlessAbandoned(g_Egl.Display)) return false;
+  const PresentingLock presenting(surface.Window);
+  if (presenting.TakenOff()) return false;
   if (surface.Frame != nullptr) wl_callback_destroy(surface.Frame);
   surface.Frame = wl_surface_frame(surface.Surface);
   wl_callback_add_listener(surface.Frame, &FrameListener, &surface);

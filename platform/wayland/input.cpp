@@ -6,8 +6,10 @@
 // is set on enter.
 #include "platform/wayland/input.h"
 
+#include "platform/posix/message_loop_watch.h"
 #include "platform/wayland/native_window.h"
 #include "platform/wayland/pointer_report.h"
+#include "platform/wayland/seat_events.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/windows.h"
 #include "platform/window_system/message_queue.h"
@@ -15,13 +17,17 @@
 #include "platform/window_system/window_table.h"
 
 #include <linux/input-event-codes.h>
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,24 @@ struct ModifierMask {
   uint32_t Latched = 0;
   uint32_t Locked = 0;
   uint32_t Group = 0;
+};
+
+// The seat read by the watch over long frames, on its thread and queue: the
+// events that thread dispatches are kept here, and the window's thread
+// handles them when it next reads the compositor (HandleKeptSeatEvents).
+struct SeatDiversion {
+  // The window's thread's.
+  wl_event_queue* Queue = nullptr;  // the queue the seat is on; null: the default queue
+  int WakeFd = -1;                  // written when events are kept; the loop watches it
+  std::vector<SeatEvent> Handling;  // the events being handled, taken from Kept
+  bool HandlingNow = false;         // a procedure that reads again meanwhile leaves them to this call
+  // Set by the window's thread before the watch's thread starts.
+  SeatEventSeen Seen = nullptr;
+  // The watch's thread's: the events of the reading it is dispatching.
+  std::vector<SeatEvent> Staged;
+  // Shared, under Lock.
+  std::mutex Lock;
+  std::vector<SeatEvent> Kept;
 };
 
 struct InputState {
@@ -55,9 +79,37 @@ struct InputState {
   WPARAM Buttons = 0;                       // MK_ flags of the buttons held
   PointerReport Pointer_;
   std::array<bool, 256> KeyDown{};
+  SeatDiversion Diversion;  // while the watch over long frames runs
 };
 
 InputState g_Input;
+
+// Room for the events of a long frame, so that keeping them rarely
+// allocates.
+constexpr std::size_t KeptEventsReserved = 512;
+
+// Whether the calling thread is the watch's (TakeSeatEventsOnThisThread).
+bool& OnWatchThread() {
+  thread_local bool onWatch = false;
+  return onWatch;
+}
+
+// On the watch's thread: tells the watch of the event and keeps it for the
+// window's thread (PublishKeptSeatEvents hands it over). Elsewhere false:
+// the listener handles the event itself.
+bool KeptForWindowThread(const SeatEvent& event) {
+  if (!OnWatchThread()) return false;
+  g_Input.Diversion.Seen(event);
+  g_Input.Diversion.Staged.push_back(event);
+  return true;
+}
+
+// In the loop: the wake's count is read; the events are handled when the
+// loop reads the compositor, right after.
+void ClearWake(int fd, void*) {
+  std::uint64_t count = 0;
+  [[maybe_unused]] ssize_t got = read(fd, &count, sizeof count);
+}
 
 struct NamedKey {
   xkb_keysym_t Symbol;
@@ -177,6 +229,7 @@ void QueueKey(uint32_t key, bool press) {
 }
 
 void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+  if (KeptForWindowThread({.Kind = SeatEventKind::Keymap, .Code = format, .Size = size, .Fd = fd})) return;
   if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
     close(fd);
     return;
@@ -199,7 +252,15 @@ void KeyboardKeymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t s
 // left is no move between our outputs but the keyboard taken and given
 // back: sway 1.7 does that when a locker takes its input inhibitor, so it
 // is a loss; but it does the same when an output comes or goes.
-void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
+void KeyboardEnter(void*, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array* keys) {
+  if (OnWatchThread()) {
+    SeatEvent event{.Kind = SeatEventKind::KeyboardEnter, .Serial = serial, .Surface = surface};
+    const auto* down = static_cast<const uint32_t*>(keys->data);
+    for (std::size_t i = 0; i < keys->size / sizeof(uint32_t) && event.KeyCount < KeysKeptAtEnter; ++i)
+      event.Keys[event.KeyCount++] = down[i];
+    KeptForWindowThread(event);
+    return;
+  }
   g_Input.KeyboardWindow = WindowOfWaylandSurface(surface);
   if (g_Input.KeyboardWindow == nullptr) return;
   if (g_Input.LeftUs && g_Input.LeftSurface == surface && g_Input.ReentriesExcused == 0) SendActivateApp(false);
@@ -209,7 +270,8 @@ void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*
   for (std::size_t i = 0; i < keys->size / sizeof(uint32_t); ++i) QueueKey(key[i], true);
 }
 
-void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
+void KeyboardLeave(void*, wl_keyboard*, uint32_t serial, wl_surface* surface) {
+  if (KeptForWindowThread({.Kind = SeatEventKind::KeyboardLeave, .Serial = serial, .Surface = surface})) return;
   g_Input.KeyboardWindow = nullptr;
   g_Input.KeyDown = {};
   // A surface gone, or no longer any output's, is one of ours that went
@@ -223,12 +285,17 @@ void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
   g_Input.LeftSurface = surface;
 }
 
-void KeyboardKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+void KeyboardKey(void*, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key, uint32_t state) {
+  if (KeptForWindowThread({.Kind = SeatEventKind::Key, .Serial = serial, .Time = time, .Code = key, .State = state}))
+    return;
   QueueKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
-void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+void KeyboardModifiers(void*, wl_keyboard*, uint32_t serial, uint32_t depressed, uint32_t latched, uint32_t locked,
                        uint32_t group) {
+  if (KeptForWindowThread(
+          {.Kind = SeatEventKind::Modifiers, .Serial = serial, .Modifiers = {depressed, latched, locked, group}}))
+    return;
   const ModifierMask mask{depressed, latched, locked, group};
   if (g_Input.KeymapPending) {
     g_Input.PendingModifiers = mask;
@@ -256,6 +323,8 @@ PointerPosition g_PointerAt;
 
 // No cursor surface: the cursor is hidden over the saver.
 void PointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+  if (KeptForWindowThread({.Kind = SeatEventKind::PointerEnter, .Serial = serial, .Surface = surface, .X = x, .Y = y}))
+    return;
   g_Input.PointerWindow = WindowOfWaylandSurface(surface);
   if (g_Input.PointerWindow == nullptr) return;
   wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
@@ -263,9 +332,13 @@ void PointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface* surfa
   PointerEntered(g_Input.Pointer_, g_PointerAt.X, g_PointerAt.Y);
 }
 
-void PointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) { g_Input.PointerWindow = nullptr; }
+void PointerLeave(void*, wl_pointer*, uint32_t serial, wl_surface* surface) {
+  if (KeptForWindowThread({.Kind = SeatEventKind::PointerLeave, .Serial = serial, .Surface = surface})) return;
+  g_Input.PointerWindow = nullptr;
+}
 
-void PointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+void PointerMotion(void*, wl_pointer*, uint32_t time, wl_fixed_t x, wl_fixed_t y) {
+  if (KeptForWindowThread({.Kind = SeatEventKind::Motion, .Time = time, .X = x, .Y = y})) return;
   HWND window = InputWindow(g_Input.PointerWindow);
   if (window == nullptr) return;
   g_PointerAt = {wl_fixed_to_double(x), wl_fixed_to_double(y)};
@@ -274,7 +347,10 @@ void PointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
 }
 
 // The left, middle and right buttons; the others have no messages here.
-void PointerButton(void*, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+void PointerButton(void*, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button, uint32_t state) {
+  if (KeptForWindowThread(
+          {.Kind = SeatEventKind::Button, .Serial = serial, .Time = time, .Code = button, .State = state}))
+    return;
   HWND window = InputWindow(g_Input.PointerWindow);
   if (window == nullptr) return;
   const bool press = state == WL_POINTER_BUTTON_STATE_PRESSED;
@@ -311,16 +387,61 @@ void SeatCapabilities(void*, wl_seat* seat, uint32_t capabilities) {
   if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && g_Input.Keyboard == nullptr) {
     g_Input.Keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(g_Input.Keyboard, &KeyboardListener, nullptr);
+    if (g_Input.Diversion.Queue != nullptr)
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Keyboard), g_Input.Diversion.Queue);
   }
   if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && g_Input.Pointer == nullptr) {
     g_Input.Pointer = wl_seat_get_pointer(seat);
     wl_pointer_add_listener(g_Input.Pointer, &PointerListener, nullptr);
+    if (g_Input.Diversion.Queue != nullptr)
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Pointer), g_Input.Diversion.Queue);
   }
 }
 
 void SeatName(void*, wl_seat*, const char*) {}
 
 constexpr wl_seat_listener SeatListener{SeatCapabilities, SeatName};
+
+// Handles one kept event on the window's thread, through its listener.
+void HandleKeptEvent(SeatEvent& event) {
+  switch (event.Kind) {
+    case SeatEventKind::Keymap:
+      KeyboardKeymap(nullptr, g_Input.Keyboard, event.Code, event.Fd, event.Size);
+      break;
+    case SeatEventKind::KeyboardEnter: {
+      wl_array keys{event.KeyCount * sizeof(std::uint32_t), sizeof event.Keys, event.Keys.data()};
+      KeyboardEnter(nullptr, g_Input.Keyboard, event.Serial, event.Surface, &keys);
+      break;
+    }
+    case SeatEventKind::KeyboardLeave:
+      KeyboardLeave(nullptr, g_Input.Keyboard, event.Serial, event.Surface);
+      break;
+    case SeatEventKind::Key:
+      KeyboardKey(nullptr, g_Input.Keyboard, event.Serial, event.Time, event.Code, event.State);
+      break;
+    case SeatEventKind::Modifiers:
+      KeyboardModifiers(nullptr, g_Input.Keyboard, event.Serial, event.Modifiers[0], event.Modifiers[1],
+                        event.Modifiers[2], event.Modifiers[3]);
+      break;
+    case SeatEventKind::PointerEnter:
+      PointerEnter(nullptr, g_Input.Pointer, event.Serial, event.Surface, event.X, event.Y);
+      break;
+    case SeatEventKind::PointerLeave:
+      PointerLeave(nullptr, g_Input.Pointer, event.Serial, event.Surface);
+      break;
+    case SeatEventKind::Motion:
+      PointerMotion(nullptr, g_Input.Pointer, event.Time, event.X, event.Y);
+      break;
+    case SeatEventKind::Button:
+      PointerButton(nullptr, g_Input.Pointer, event.Serial, event.Time, event.Code, event.State);
+      break;
+  }
+}
+
+void MoveSeatProxies(wl_event_queue* queue) {
+  if (g_Input.Keyboard != nullptr) wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Keyboard), queue);
+  if (g_Input.Pointer != nullptr) wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(g_Input.Pointer), queue);
+}
 
 }  // namespace
 
@@ -341,3 +462,70 @@ bool WaylandCursorPosition(POINT& point) {
 }
 
 HWND WaylandFocusedWindow() { return g_Input.KeyboardWindow; }
+
+bool DivertSeat(wl_event_queue* queue, SeatEventSeen seen) {
+  SeatDiversion& diversion = g_Input.Diversion;
+  diversion.WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (diversion.WakeFd < 0 || !WatchDescriptorInMessageLoop(diversion.WakeFd, ClearWake, nullptr)) {
+    if (diversion.WakeFd >= 0) close(diversion.WakeFd);
+    diversion.WakeFd = -1;
+    return false;
+  }
+  diversion.Kept.reserve(KeptEventsReserved);
+  diversion.Staged.reserve(KeptEventsReserved);
+  diversion.Handling.reserve(KeptEventsReserved);
+  diversion.Seen = seen;
+  diversion.Queue = queue;
+  MoveSeatProxies(queue);
+  return true;
+}
+
+void TakeSeatEventsOnThisThread() { OnWatchThread() = true; }
+
+void PublishKeptSeatEvents() {
+  SeatDiversion& diversion = g_Input.Diversion;
+  if (diversion.Staged.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(diversion.Lock);
+    diversion.Kept.insert(diversion.Kept.end(), diversion.Staged.begin(), diversion.Staged.end());
+  }
+  diversion.Staged.clear();
+  WakeWindowThread();
+}
+
+void WakeWindowThread() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = write(g_Input.Diversion.WakeFd, &one, sizeof one);
+}
+
+void HandleKeptSeatEvents() {
+  SeatDiversion& diversion = g_Input.Diversion;
+  if (diversion.Queue == nullptr || diversion.HandlingNow) return;
+  {
+    std::lock_guard<std::mutex> lock(diversion.Lock);
+    diversion.Handling.swap(diversion.Kept);
+  }
+  diversion.HandlingNow = true;
+  for (SeatEvent& event : diversion.Handling) HandleKeptEvent(event);
+  diversion.HandlingNow = false;
+  diversion.Handling.clear();
+}
+
+void EndSeatDiversion(wl_display* display) {
+  SeatDiversion& diversion = g_Input.Diversion;
+  if (diversion.Queue == nullptr) return;
+  MoveSeatProxies(nullptr);
+  PublishKeptSeatEvents();  // what the ended thread had not handed over
+  HandleKeptSeatEvents();
+  // What the watch's queue still holds is handled here, on this thread.
+  wl_display_dispatch_queue_pending(display, diversion.Queue);
+  UnwatchDescriptorInMessageLoop(diversion.WakeFd);
+  close(diversion.WakeFd);
+  diversion.WakeFd = -1;
+  diversion.Queue = nullptr;
+  diversion.Seen = nullptr;
+}
+
+PointerReport WaylandPointerReport() { return g_Input.Pointer_; }
+
+bool WaylandPointerOverUs() { return g_Input.PointerWindow != nullptr; }

@@ -2,6 +2,8 @@
 // our surfaces.
 #pragma once
 
+#include "platform/wayland/pointer_report.h"
+#include "platform/wayland/seat_events.h"
 #include "platform/win32/win32.h"
 
 #include <wayland-client.h>
@@ -22,3 +24,32 @@ void ExcuseKeyboardReentry(bool excused);
 bool WaylandCursorPosition(POINT& point);
 // Our window with the keyboard focus; null when none has it.
 HWND WaylandFocusedWindow();
+
+// The seat read by the watch over long frames (long_frame_watch.cpp) on a
+// queue and thread of its own.
+
+// Moves the keyboard and the pointer (and any the seat gives later) to
+// `queue`; what that queue's thread dispatches from then on is told to
+// `seen` there and kept for the window's thread. False when the wake of
+// the window's thread cannot be set up.
+bool DivertSeat(wl_event_queue* queue, SeatEventSeen seen);
+// On the watch's thread, before it first reads: the seat's events it
+// dispatches are kept, not handled.
+void TakeSeatEventsOnThisThread();
+// On the watch's thread, once it has dispatched what one reading brought:
+// hands the events kept meanwhile over to the window's thread together (a
+// keyboard's leave and enter read together are a move between our
+// surfaces, not a loss) and wakes it.
+void PublishKeptSeatEvents();
+// Wakes the window's thread's loop, which then reads the compositor.
+void WakeWindowThread();
+// On the window's thread, when it reads the compositor: handles the kept
+// events, in order, as their listeners would have.
+void HandleKeptSeatEvents();
+// Once the watch's thread has ended: the seat back on the default queue,
+// the kept events and those still on the watch's queue handled.
+void EndSeatDiversion(wl_display* display);
+// The pointer as reported so far, and whether it is over one of our
+// surfaces.
+PointerReport WaylandPointerReport();
+bool WaylandPointerOverUs();

@@ -46,8 +46,7 @@ struct OutputSurface {
   wl_buffer* Black = nullptr;          // the black buffer of an output without the figure
   wl_callback* ClosedCheck = nullptr;  // after a closed event: whether its output went too
   bool Configured = false;
-  bool Hidden = false;  // taken off the output for good: configures are stale
-  int Width = 0;        // the configured size, in the output's logical units
+  int Width = 0;  // the configured size, in the output's logical units
   int Height = 0;
   int OutputWidth = 0;  // the output's logical size, for a configure of 0x0
   int OutputHeight = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/wayland/egl_context.h"
 #include "platform/wayland/input.h"
+#include "platform/wayland/long_frame_watch.h"
 #include "platform/wayland/native_window.h"
 #include "platform/wayland/session_windows.h"
 #include "platform/wayland/wayland_connection.h"
@@ -123,11 +124,10 @@ const BackEnd& WaylandBackEnd() {
       .SwapGlBuffers = [](const NativeSurface& surface) { return SwapEglBuffers(SurfaceOf(surface)); },
       .RefreshPeriodNs = [](const NativeSurface&) { return DrawingRefreshPeriodNs(); },
       .AwaitsFrameCallback = [](const NativeSurface& surface) { return AwaitsEglFrame(WaylandOf(surface)); },
-      // The watch over long frames is not built here yet: input is read
-      // between frames.
-      .StartInputWatch = [](HWND, const InputWatchSink&) { return false; },
-      .StopInputWatch = [] {},
-      .TakeWatchedWindowOffScreen = [] {},
+      // The watch has a queue of its own on the one connection.
+      .StartInputWatch = StartWaylandInputWatch,
+      .StopInputWatch = StopWaylandInputWatch,
+      .TakeWatchedWindowOffScreen = TakeWaylandWindowOffScreen,
   };
   return Table;
 }

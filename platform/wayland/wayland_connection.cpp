@@ -261,6 +261,7 @@ void DispatchWaylandEvents() {
     wl_display_cancel_read(display);
   }
   if (wl_display_dispatch_pending(display) < 0) CompositorLost();
+  HandleKeptSeatEvents();
   SettleKeyboardFocus();
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/wayland/black_buffer.h"
 #include "platform/wayland/egl_context.h"
+#include "platform/wayland/long_frame_watch.h"
 #include "platform/wayland/shell_role.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/window_system/gl_contexts.h"
@@ -51,7 +52,8 @@ void NoteConfigure(OutputSurface& output, int width, int height) {
 // the compositor forgot it with the unmapping commit.
 void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
   auto* output = static_cast<OutputSurface*>(data);
-  if (output->Hidden) return;
+  const PresentingLock presenting(output->Window);
+  if (presenting.TakenOff()) return;
   zwlr_layer_surface_v1_ack_configure(layer, serial);
   NoteConfigure(*output, static_cast<int>(width), static_cast<int>(height));
 }
@@ -82,6 +84,8 @@ constexpr zwlr_layer_surface_v1_listener LayerListener{LayerConfigure, LayerClos
 
 void XdgConfigure(void* data, xdg_surface* surface, uint32_t serial) {
   auto* output = static_cast<OutputSurface*>(data);
+  const PresentingLock presenting(output->Window);
+  if (presenting.TakenOff()) return;
   xdg_surface_ack_configure(surface, serial);
   NoteConfigure(*output, output->Width, output->Height);
 }
@@ -337,14 +341,18 @@ void ShowWaylandWindow(WaylandWindow& native, bool) {
   WaylandRoundTrip();
 }
 
-// No buffer: the compositor takes the surfaces off the outputs.
+// No buffer: the compositor takes the surfaces off the outputs, and nothing
+// is shown or answered on them after that.
 void HideWaylandWindow(WaylandWindow& native) {
   if (WaylandConnection() == nullptr) return;
   native.Shown = false;
-  for (OutputSurface* covering : native.Outputs) {
-    covering->Hidden = true;
-    wl_surface_attach(covering->Surface, nullptr, 0, 0);
-    wl_surface_commit(covering->Surface);
+  {
+    PresentingLock presenting(native.Surface.Window);
+    presenting.MarkTakenOff();
+    for (OutputSurface* covering : native.Outputs) {
+      wl_surface_attach(covering->Surface, nullptr, 0, 0);
+      wl_surface_commit(covering->Surface);
+    }
   }
   WaylandRoundTrip();
 }
@@ -409,6 +417,7 @@ void CoverArrivedOutput(const WaylandOutput& output) {
     const WindowRecord* record = FindWindowRecord(native->Surface.Window);
     if (record == nullptr || record->Destroying || CoveringOf(*native, output.Name) != nullptr) continue;
     native->Outputs.push_back(CoverOutput(*globals, output, native->Surface.Window, record->Title.c_str()));
+    WatchedSurfacesChanged(*native);
   }
 }
 
@@ -419,6 +428,7 @@ void UncoverLeavingOutput(const WaylandOutput& output) {
     OutputSurface* covering = CoveringOf(*native, output.Name);
     if (covering == nullptr) continue;
     std::erase(native->Outputs, covering);
+    WatchedSurfacesChanged(*native);
     wl_surface* surface = covering->Surface;
     covering->Surface = nullptr;
     DestroyOutputSurface(covering);

@@ -160,7 +160,9 @@ struct BackEnd {
   // back end reads the input on a thread of its own.
 
   // Starts watching, on a thread of the back end's with a connection of its
-  // own to the display and every signal blocked, the keys, buttons and
+  // own to the display (or, where a client receives its input on its own
+  // connection alone, a queue of its own on the program's) and every signal
+  // blocked, the keys, buttons and
   // pointer movements the display receives (also while the program's grabs
   // hold), the focus and structure of `window`, and whether a termination
   // signal waits; the thread reports to `sink` as input_watch.h says. False
@@ -169,8 +171,9 @@ struct BackEnd {
   // Ends the watch's thread, joins it, and releases what the watch holds.
   void (*StopInputWatch)();
   // On the watch's thread, inside the sink's Judge: takes the watched window
-  // off the screen through the watch's own connection, which also ends the
-  // program's grabs, and returns once the display has done it.
+  // off the screen through the watch's own connection (or queue), which
+  // also ends the program's grabs, and returns once the display has done
+  // it; nothing is shown on the window after that.
   void (*TakeWatchedWindowOffScreen)();
 };
 

@@ -13,14 +13,13 @@
 #include "platform/x11/long_frame_watch.h"
 
 #include "platform/posix/termination_signals.h"
-#include "platform/posix/thread_cpus.h"
+#include "platform/window_system/input_watch_thread.h"
 #include "platform/x11/native_window.h"
 #include "platform/x11/x11_connection.h"
 
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
 #include <pthread.h>
-#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -159,22 +158,6 @@ void WaitForAnything(const WatchStep& step) {
   if (signalAt >= 0 && (fds[signalAt].revents & POLLIN) != 0) watch.Sink.SignalCame();
 }
 
-// The watch thread.
-void* RunWatch(void*) {
-  // Input must be judged at once however busy the drawing keeps its CPUs.
-  const CpuConfinementExemption onEveryCpu;
-  for (;;) {
-    ReadConnection();
-    const WatchStep step = g_Watch.Sink.NextStep();
-    if (step.Stop) return nullptr;
-    if (step.JudgeNow) {
-      JudgeWhatWaits(step);
-      continue;
-    }
-    WaitForAnything(step);
-  }
-}
-
 // Releases what a watch that ended, or never started, holds.
 void ReleaseWatch() {
   LongFrameWatch& watch = g_Watch;
@@ -201,17 +184,6 @@ bool OpenWatchConnection(Window id) {
   return true;
 }
 
-// Starts the thread with every signal blocked: the signals stay the window's
-// thread's.
-bool StartWatchThread() {
-  sigset_t all, previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const int started = pthread_create(&g_Watch.Thread, nullptr, RunWatch, nullptr);
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return started == 0;
-}
-
 }  // namespace
 
 bool StartInputWatch(HWND window, const InputWatchSink& sink) {
@@ -226,7 +198,7 @@ bool StartInputWatch(HWND window, const InputWatchSink& sink) {
     return false;
   }
   watch.ConnectionLost = false;
-  if (!StartWatchThread()) {
+  if (!StartInputWatchThread(watch.Thread, sink, {nullptr, ReadConnection, JudgeWhatWaits, WaitForAnything})) {
     ReleaseWatch();
     return false;
   }
