@@ -54,13 +54,23 @@ threads_cpus_after_a_while() {
   threads=0 main_cpus=0 narrow_threads=0 wide_threads=0
   start_saver s || return 1
   sleep 3.3
-  main_cpus=$(cpus_of_task "/proc/$saver_pid/task/$saver_pid")
-  local task cpus
-  for task in /proc/"$saver_pid"/task/*; do
-    cpus=$(cpus_of_task "$task")
-    threads=$((threads + 1))
-    [ "$cpus" = "$main_cpus" ] && narrow_threads=$((narrow_threads + 1))
-    [ "$cpus" = "$all_cpus" ] && wide_threads=$((wide_threads + 1))
+  # The threads are read one after another while the saver may change its
+  # choice (a loaded machine makes its frames heavier): a reading is taken
+  # only when the main thread's CPUs were the same before and after it.
+  local task cpus attempt after
+  for attempt in 1 2 3 4 5; do
+    threads=0 narrow_threads=0 wide_threads=0
+    main_cpus=$(cpus_of_task "/proc/$saver_pid/task/$saver_pid")
+    for task in /proc/"$saver_pid"/task/*; do
+      cpus=$(cpus_of_task "$task")
+      threads=$((threads + 1))
+      [ "$cpus" = "$main_cpus" ] && narrow_threads=$((narrow_threads + 1))
+      [ "$cpus" = "$all_cpus" ] && wide_threads=$((wide_threads + 1))
+    done
+    after=$(cpus_of_task "/proc/$saver_pid/task/$saver_pid")
+    [ "$after" = "$main_cpus" ] && break
+    echo "the saver changed its CPUs during reading $attempt ($main_cpus, then $after): reading again"
+    sleep 0.2
   done
   xdotool key a
   await_saver 10
