@@ -2,7 +2,9 @@
 # The full-screen saver on Wayland beside X11, as shipped (paced), at
 # N = 1,000: frames per second and milliseconds of CPU per displayed frame,
 # the time from its start to its first swap and to its first frame on the
-# screen, and from a key and from a click to the process's end; at 1280x720 and 1920x1080, on a headless sway with one
+# screen, and from a key and from a click to the process's end (injectors
+# that stay up; and from the start of wtype or xdotool for one key); at
+# 1280x720 and 1920x1080, on a headless sway with one
 # output (pixman renderer; the saver's surface a layer-shell overlay, and on
 # the row wayland-xdg a full-screen xdg toplevel, which sway shows without
 # compositing) and on
@@ -37,6 +39,6 @@ for screen in ${ZORVANE_BENCH_SCREENS:-1280x720 1920x1080}; do
   fi
 done
 echo
-printf '%-10s %-11s %6s %13s %16s %15s %16s %12s %15s %14s\n' screen system fps "ms CPU/frame" "server ms/frame" "start to swap" "start to frame" "key to exit" "injector alone" "click to exit"
-awk '$1 == "result:" { printf "%-10s %-11s %6.1f %13.2f %16.2f %12.0f ms %13.0f ms %9.1f ms %12.1f ms %11.1f ms\n", $3, $2, $4, $5, $9, $10, $6, $7, $8, $11 }' "$results"
+printf '%-10s %-11s %6s %13s %16s %15s %16s %12s %15s %14s %25s %15s\n' screen system fps "ms CPU/frame" "server ms/frame" "start to swap" "start to frame" "key to exit" "injector alone" "click to exit" "key to exit, wtype/xdotool" "injector alone"
+awk '$1 == "result:" { printf "%-10s %-11s %6.1f %13.2f %16.2f %12.0f ms %13.0f ms %9.1f ms %12.1f ms %11.1f ms %22.1f ms %12.1f ms\n", $3, $2, $4, $5, $9, $10, $6, $7, $8, $11, $12, $13 }' "$results"
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

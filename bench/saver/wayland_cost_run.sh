@@ -5,8 +5,9 @@
 # ($3), with an empty configuration directory. Prints the rounds and then
 # "result: SYSTEM SCREEN fps ms_cpu_per_frame ms_to_first_frame
 # ms_key_to_exit ms_injector_alone ms_server_cpu_per_frame ms_to_first_swap
-# ms_click_to_exit": the rate, CPU and injector the median of the rounds,
-# the latencies the median of all runs that measure them.
+# ms_click_to_exit ms_spawned_key_to_exit ms_spawned_alone": the rate, CPU
+# and injectors the median of the rounds, the latencies the median of all
+# runs that measure them.
 #
 # Frames are counted by the camera angle the saver stores, which grows by
 # 0.001 radian a frame, and its CPU time is what bash's `time` reports for
@@ -32,17 +33,22 @@
 # The saver's own share of that is the time to the return of its first
 # buffer swap, which first_swap_clock (preloaded) notes.
 #
-# Key to exit runs from the start of the injector (wtype on sway, xdotool on
-# X11, a keyboard on the seat already), started in the background, to the
-# reaping of the saver, so that it holds the injector's own start-up (its
-# whole time for one key with no saver up is printed beside it) and not its
-# end: the two injectors are unequal. Click to exit is measured by injectors
-# alike, one process on each that stays up through the rounds and sends a
-# left click when told (the tests' virtual pointer on sway, x11_button
-# through XTEST on X11; the pointer rests near the corner, off the centre
-# that is looked at), from the command written to it to the reaping of the
-# saver. The first run of each round ends by the key, the second by the
-# click.
+# Key to exit and click to exit are measured by injectors alike, processes
+# that stay up through the rounds and send a key (KEY_A) or a left click
+# when told: virtual_keyboard and the tests' virtual_pointer on sway,
+# x11_input through XTEST on X11 (the pointer rests near the corner, off the
+# centre that is looked at). Each figure runs from the command written to
+# the injector to the reaping of the saver; the injector alone is its round
+# trip for one key with no saver up. The virtual keyboard uploads its one
+# keymap at its start and is the seat's keyboard before each saver starts
+# (its key with no saver up sees to that after a wtype run), so sway hands
+# the saver that keymap as it takes its keyboard, before the key. The first
+# run of each round ends by the key, the second by the click. A third,
+# shorter run ends by a key from an injector started for it (wtype on sway,
+# xdotool on X11), from its start in the background to the saver's reaping,
+# its whole time for one key with no saver up beside it: these two are
+# unequal, since each wtype run makes a new keyboard whose keymap sway sends
+# the saver before the key.
 set -eu
 build=$1
 system=$2
@@ -65,13 +71,31 @@ helper_pids=()
 # The wall clock in milliseconds, to a tenth.
 now_ms() { date +%s%N | awk '{ printf "%.1f\n", substr($1, 1, length($1) - 5) / 10 }'; }
 
-# Ends what this script started in the background (the held keyboard).
+# Ends what this script started in the background (the injectors).
 end_helpers() {
   local pid
   for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${helper_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap end_helpers EXIT
+
+# Starts an injector that stays up ("$2" ...) on two pipes, waits for its
+# "ready", and leaves the descriptors that write its commands and read its
+# answers in ${1}_in and ${1}_out.
+start_injector() {
+  local name=$1 fifo="$ZORVANE_SCRATCH/$1" in out reply
+  shift
+  mkfifo "$fifo.in" "$fifo.out"
+  "$@" <"$fifo.in" >"$fifo.out" &
+  helper_pids+=($!)
+  exec {in}>"$fifo.in" {out}<"$fifo.out"
+  read -r reply <&"$out"
+  [ "$reply" = ready ] || { echo "the injector $name did not start" >&2; exit 1; }
+  printf -v "${name}_in" %s "$in"
+  printf -v "${name}_out" %s "$out"
+}
+pointer_in='' pointer_out='' keyboard_in='' keyboard_out=''
+key_a=30
 
 [ "$system" = wayland-xdg ] && export ZORVANE_WAYLAND_SHELL=xdg
 if [ "$system" != x11 ]; then
@@ -88,22 +112,13 @@ if [ "$system" != x11 ]; then
     done
   fi
   echo "# sway output: $("${as_user[@]}" swaymsg -t get_outputs -r | tr -d ' \n' | grep -o '"current_mode":{[^}]*}')"
-  # One keyboard held on the seat, so that each wtype's own is not the seat's first.
-  "${as_user[@]}" wtype -s 600000 '' &
-  helper_pids+=($!)
-  for _ in $(seq 100); do
-    "${as_user[@]}" swaymsg -t get_inputs -r | grep -q '"type": "keyboard"' && break
-    sleep 0.05
-  done
   run_saver() { LD_PRELOAD=$preload "${as_user[@]}" "$zorvane" /s; }
-  press_key() { "${as_user[@]}" wtype a; }
-  coproc POINTER { exec "${as_user[@]}" "$build/virtual_pointer"; }
-  helper_pids+=("$POINTER_PID")
+  spawn_key() { "${as_user[@]}" wtype a; }
+  start_injector keyboard "${as_user[@]}" "$build/virtual_keyboard"
+  start_injector pointer "${as_user[@]}" "$build/virtual_pointer"
   left_button=272
-  read -r reply <&"${POINTER[0]}"
-  [ "$reply" = ready ] || { echo "the virtual pointer did not start" >&2; exit 1; }
-  echo "to 10 10 $width $height" >&"${POINTER[1]}"
-  read -r reply <&"${POINTER[0]}"
+  echo "to 10 10 $width $height" >&"$pointer_in"
+  read -r reply <&"$pointer_out"
   write_file() { "${as_user[@]}" tee "$1" >/dev/null; }
   # The centre's pixels, r g b per line.
   centre_pixels() {
@@ -115,12 +130,11 @@ else
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   xdotool mousemove 10 10
   run_saver() { LD_PRELOAD=$preload "$zorvane" /s; }
-  coproc POINTER { exec "$build/x11_button"; }
-  helper_pids+=("$POINTER_PID")
+  start_injector pointer "$build/x11_input"
+  keyboard_in=$pointer_in
+  keyboard_out=$pointer_out
   left_button=1
-  read -r reply <&"${POINTER[0]}"
-  [ "$reply" = ready ] || { echo "x11_button did not start" >&2; exit 1; }
-  press_key() { xdotool key a; }
+  spawn_key() { xdotool key a; }
   write_file() { cat >"$1"; }
   # The centre row's 7 pixels from a whole-screen xwd (32 bits a pixel,
   # blue green red pad on Xvfb), r g b per line.
@@ -148,7 +162,8 @@ figure_shows() {
     END { exit !found }'
 }
 
-# One run of $1 seconds from the first frame, ended by $2 (key or click);
+# One run of $1 seconds from the first frame, ended by $2 (key, click, or
+# spawned-key: a key from an injector started for it);
 # prints "frames wall cpu ms_to_first_frame ms_to_exit server_cpu
 # ms_to_first_swap".
 run_counted() {
@@ -171,15 +186,21 @@ run_counted() {
   sleep "$seconds"
   local injector='' reply
   key=$(now_ms)
-  if [ "$closing" = key ]; then
-    press_key &
-    injector=$!
-  else
-    echo "click $left_button" >&"${POINTER[1]}"
-  fi
+  case $closing in
+    key) echo "key $key_a" >&"$keyboard_in" ;;
+    click) echo "click $left_button" >&"$pointer_in" ;;
+    spawned-key)
+      spawn_key &
+      injector=$!
+      ;;
+  esac
   wait "$pid" || true
   gone=$(now_ms)
-  if [ -n "$injector" ]; then wait "$injector" || true; else read -r reply <&"${POINTER[0]}"; fi
+  case $closing in
+    key) read -r reply <&"$keyboard_out" ;;
+    click) read -r reply <&"$pointer_out" ;;
+    spawned-key) wait "$injector" || true ;;
+  esac
   local server_used
   server_used=$(awk -v a="$server_start" -v b="$(server_cpu)" 'BEGIN { print b - a }')
   local angle wall user sys
@@ -192,13 +213,20 @@ run_counted() {
     'BEGIN { printf "%.0f %s %.3f %.1f %.1f %.2f %.1f\n", a / 0.001, w, u + s, f - st, g - k, sv, sw - st }'
 }
 
-# The milliseconds a command takes: one screenshot, the injector's one key
+# The milliseconds a command takes: one screenshot, an injector's one key
 # with no saver up.
 duration_ms() {
   local t
   t=$(now_ms)
   "$@" >/dev/null
   awk -v a="$t" -v b="$(now_ms)" 'BEGIN { printf "%.1f\n", b - a }'
+}
+
+# One key from the injector that stays up, and its answer.
+key_round_trip() {
+  local reply
+  echo "key $key_a" >&"$keyboard_in"
+  read -r reply <&"$keyboard_out"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -211,15 +239,18 @@ for round in $(seq "$rounds"); do
   read -r f1 w1 c1 first1 exit1 sv1 swap1 <<<"$(run_counted "$settle" key)"
   read -r f2 w2 c2 first2 exit2 sv2 swap2 <<<"$(run_counted $((settle + span)) click)"
   shot=$(duration_ms centre_pixels)
-  alone=$(duration_ms press_key)
+  read -r _ _ _ _ exit3 _ _ <<<"$(run_counted 1 spawned-key)"
+  spawned_alone=$(duration_ms spawn_key)
+  # Last, so that the keyboard that stays up is the seat's again.
+  alone=$(duration_ms key_round_trip)
   awk -v f1="$f1" -v w1="$w1" -v c1="$c1" -v f2="$f2" -v w2="$w2" -v c2="$c2" \
     -v a="$first1" -v b="$first2" -v x="$exit1" -v y="$exit2" -v s="$shot" -v i="$alone" \
-    -v s1="$sv1" -v s2="$sv2" -v p="$swap1" -v q="$swap2" 'BEGIN {
+    -v s1="$sv1" -v s2="$sv2" -v p="$swap1" -v q="$swap2" -v z="$exit3" -v j="$spawned_alone" 'BEGIN {
       f = f2 - f1; w = w2 - w1; c = c2 - c1
-      printf "%.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %.2f %.1f %.1f\n", f / w, c * 1000 / f, a, b, x, y, s, i, (s2 - s1) * 1000 / f, p, q }' | tee -a "$rows" |
+      printf "%.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %.2f %.1f %.1f %.1f %.1f\n", f / w, c * 1000 / f, a, b, x, y, s, i, (s2 - s1) * 1000 / f, p, q, z, j }' | tee -a "$rows" |
     awk -v r="$round" -v sys="$system" -v sc="$screen" '{
-      printf "# %s %s round %d: %.1f fps, %.2f ms CPU/frame, first frame %s and %s ms (first swap %s and %s ms), key to exit %s ms, click to exit %s ms, screenshot %s ms, injector alone %s ms, server %s ms CPU/frame\n",
-        sys, sc, r, $1, $2, $3, $4, $10, $11, $5, $6, $7, $8, $9 }'
+      printf "# %s %s round %d: %.1f fps, %.2f ms CPU/frame, first frame %s and %s ms (first swap %s and %s ms), key to exit %s ms, click to exit %s ms, screenshot %s ms, injector alone %s ms, server %s ms CPU/frame, spawned key to exit %s ms, spawned alone %s ms\n",
+        sys, sc, r, $1, $2, $3, $4, $10, $11, $5, $6, $7, $8, $9, $12, $13 }'
 done
 fps=$(awk '{ print $1 }' "$rows" | median)
 cpu=$(awk '{ print $2 }' "$rows" | median)
@@ -230,5 +261,7 @@ shot=$(awk '{ print $7 }' "$rows" | median)
 alone=$(awk '{ print $8 }' "$rows" | median)
 server=$(awk '{ print $9 }' "$rows" | median)
 swap=$(awk '{ print $10; print $11 }' "$rows" | median)
+spawned=$(awk '{ print $12 }' "$rows" | median)
+spawned_alone=$(awk '{ print $13 }' "$rows" | median)
 echo "# $system $screen: one screenshot of the centre takes $shot ms"
-echo "result: $system $screen $fps $cpu $first $gone $alone $server $swap $click"
+echo "result: $system $screen $fps $cpu $first $gone $alone $server $swap $click $spawned $spawned_alone"
