@@ -16,39 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "virtual_device.h"
 
 namespace {
-
-struct Globals {
-  wl_seat* Seat = nullptr;
-  zwp_virtual_keyboard_manager_v1* Manager = nullptr;
-};
-
-void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t /*version*/) {
-  auto* globals = static_cast<Globals*>(data);
-  if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->Seat == nullptr) {
-    globals->Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-  } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
-    globals->Manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
-        wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
-  }
-}
-
-void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
-
-constexpr wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
-
-uint32_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 // Gives the keyboard the default keymap, in a memfd that the compositor
 // maps; false when xkbcommon or the memfd fails.
@@ -93,37 +67,23 @@ int main() {
     std::fprintf(stderr, "virtual_keyboard: no Wayland display\n");
     return 1;
   }
-  Globals globals;
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &RegistryListener, &globals);
-  wl_display_roundtrip(display);
-  if (globals.Manager == nullptr || globals.Seat == nullptr) {
+  DeviceGlobals globals{.ManagerInterface = &zwp_virtual_keyboard_manager_v1_interface};
+  wl_registry* registry = FindDeviceGlobals(display, globals);
+  auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(globals.Manager);
+  if (manager == nullptr || globals.Seat == nullptr) {
     std::fprintf(stderr, "virtual_keyboard: the compositor has no seat or no zwp_virtual_keyboard_manager_v1\n");
     return 1;
   }
-  zwp_virtual_keyboard_v1* keyboard =
-      zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.Manager, globals.Seat);
+  zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, globals.Seat);
   if (!UploadKeymap(keyboard)) {
     std::fprintf(stderr, "virtual_keyboard: cannot make the keymap\n");
     return 1;
   }
-  if (wl_display_roundtrip(display) < 0) return 1;
-  std::cout << "ready" << std::endl;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!Perform(keyboard, line)) {
-      std::cout << "unknown command: " << line << std::endl;
-      continue;
-    }
-    if (wl_display_roundtrip(display) < 0) {
-      std::fprintf(stderr, "virtual_keyboard: the compositor went away\n");
-      return 1;
-    }
-    std::cout << "done" << std::endl;
-  }
+  const int outcome = ServeDeviceCommands("virtual_keyboard", display,
+                                          [keyboard](const std::string& line) { return Perform(keyboard, line); });
   zwp_virtual_keyboard_v1_destroy(keyboard);
   wl_seat_destroy(globals.Seat);
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
-  return 0;
+  return outcome;
 }

@@ -12,40 +12,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "virtual_device.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
-
-struct Globals {
-  wl_seat* Seat = nullptr;
-  zwlr_virtual_pointer_manager_v1* Manager = nullptr;
-};
-
-void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t /*version*/) {
-  auto* globals = static_cast<Globals*>(data);
-  if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals->Seat == nullptr) {
-    globals->Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-  } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
-    globals->Manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
-        wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
-  }
-}
-
-void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
-
-constexpr wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemove};
-
-uint32_t NowMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 // Sends one command's requests; false for a line it does not know.
 bool Perform(zwlr_virtual_pointer_v1* pointer, const std::string& line) {
@@ -81,34 +54,20 @@ int main() {
     std::fprintf(stderr, "virtual_pointer: no Wayland display\n");
     return 1;
   }
-  Globals globals;
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &RegistryListener, &globals);
-  wl_display_roundtrip(display);
-  if (globals.Manager == nullptr) {
+  DeviceGlobals globals{.ManagerInterface = &zwlr_virtual_pointer_manager_v1_interface};
+  wl_registry* registry = FindDeviceGlobals(display, globals);
+  auto* manager = static_cast<zwlr_virtual_pointer_manager_v1*>(globals.Manager);
+  if (manager == nullptr) {
     std::fprintf(stderr, "virtual_pointer: the compositor has no zwlr_virtual_pointer_manager_v1\n");
     return 1;
   }
-  zwlr_virtual_pointer_v1* pointer =
-      zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.Manager, globals.Seat);
-  if (wl_display_roundtrip(display) < 0) return 1;
-  std::cout << "ready" << std::endl;
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    if (!Perform(pointer, line)) {
-      std::cout << "unknown command: " << line << std::endl;
-      continue;
-    }
-    if (wl_display_roundtrip(display) < 0) {
-      std::fprintf(stderr, "virtual_pointer: the compositor went away\n");
-      return 1;
-    }
-    std::cout << "done" << std::endl;
-  }
+  zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, globals.Seat);
+  const int outcome = ServeDeviceCommands("virtual_pointer", display,
+                                          [pointer](const std::string& line) { return Perform(pointer, line); });
   zwlr_virtual_pointer_v1_destroy(pointer);
-  zwlr_virtual_pointer_manager_v1_destroy(globals.Manager);
+  zwlr_virtual_pointer_manager_v1_destroy(manager);
   if (globals.Seat != nullptr) wl_seat_destroy(globals.Seat);
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
-  return 0;
+  return outcome;
 }
