@@ -33,6 +33,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -60,6 +61,15 @@ struct LongFrameWatch {
   bool FocusBack = true;  // no loss of the keyboard since it last truly entered
   bool LeftUs = false;    // the keyboard left a surface of ours and entered none since
   const wl_surface* LeftSurface = nullptr;
+  // Outputs come and go: sway then takes the keyboard from our surfaces and
+  // gives it back, which is no loss, as the window's thread also excuses
+  // (input.cpp). The watch hears of it by a registry of its own, on its
+  // queue, in order with the seat's events; each change is excused until
+  // a round trip asked at it is answered.
+  wl_display* DisplayOnQueue = nullptr;  // the display's wrapper on the watch's queue
+  wl_registry* Registry = nullptr;
+  bool Listing = false;                     // the registry's first globals, which are no change
+  std::vector<wl_callback*> OutputsSettle;  // one round trip per change not yet answered
 
   // What the window's thread and the watch's share about showing frames,
   // from one watch to the next: under Presenting, the windows whose
@@ -75,6 +85,30 @@ bool IsOurs(const wl_surface* surface) {
   const std::lock_guard presenting(g_Watch.Presenting);
   return std::find(g_Watch.Surfaces.begin(), g_Watch.Surfaces.end(), surface) != g_Watch.Surfaces.end();
 }
+
+void OutputsSettled(void*, wl_callback* callback, uint32_t) {
+  std::erase(g_Watch.OutputsSettle, callback);
+  wl_callback_destroy(callback);
+}
+
+constexpr wl_callback_listener OutputsSettledListener{OutputsSettled};
+
+void NoteOutputsChanging() {
+  wl_callback* settle = wl_display_sync(g_Watch.DisplayOnQueue);
+  wl_callback_add_listener(settle, &OutputsSettledListener, nullptr);
+  g_Watch.OutputsSettle.push_back(settle);
+}
+
+void WatchRegistryGlobal(void*, wl_registry*, uint32_t, const char* interface, uint32_t) {
+  if (!g_Watch.Listing && std::strcmp(interface, wl_output_interface.name) == 0) NoteOutputsChanging();
+}
+
+// Which global went is not looked up: any removal is excused.
+void WatchRegistryGlobalRemove(void*, wl_registry*, uint32_t) { NoteOutputsChanging(); }
+
+constexpr wl_registry_listener WatchRegistryListener{WatchRegistryGlobal, WatchRegistryGlobalRemove};
+
+bool OutputsChanging() { return !g_Watch.OutputsSettle.empty(); }
 
 // The keyboard's loss, as input.cpp counts it for WM_ACTIVATEAPP.
 void NoteFocusLost() {
@@ -109,7 +143,7 @@ void SeatEventCame(const SeatEvent& event) {
       watch.KeyboardOnUs = IsOurs(event.Surface);
       if (!watch.KeyboardOnUs) break;
       // The very surface it left: the keyboard taken and given back.
-      if (watch.LeftUs && watch.LeftSurface == event.Surface) {
+      if (watch.LeftUs && watch.LeftSurface == event.Surface && !OutputsChanging()) {
         NoteFocusLost();
       } else {
         watch.FocusBack = true;
@@ -162,7 +196,7 @@ void DispatchAndReport() {
   PublishKeptSeatEvents();
   if (watch.LeftUs) {
     watch.LeftUs = false;
-    if (!watch.KeyboardOnUs) NoteFocusLost();
+    if (!watch.KeyboardOnUs && !OutputsChanging()) NoteFocusLost();
   }
   watch.Sink.InputsCame(watch.Came);
   watch.Came = InputSet{};
@@ -218,6 +252,12 @@ void WaitAndRead(const WatchStep& step) {
 void ReleaseWatch() {
   LongFrameWatch& watch = g_Watch;
   if (watch.WakeFd >= 0) close(watch.WakeFd);
+  for (wl_callback* settle : watch.OutputsSettle) wl_callback_destroy(settle);
+  watch.OutputsSettle.clear();
+  if (watch.Registry != nullptr) wl_registry_destroy(watch.Registry);
+  watch.Registry = nullptr;
+  if (watch.DisplayOnQueue != nullptr) wl_proxy_wrapper_destroy(watch.DisplayOnQueue);
+  watch.DisplayOnQueue = nullptr;
   if (watch.Queue != nullptr) wl_event_queue_destroy(watch.Queue);
   watch.Window = nullptr;
   watch.Sink = InputWatchSink{};
@@ -242,6 +282,18 @@ bool StartWaylandInputWatch(HWND window, const InputWatchSink& sink) {
   watch.WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   watch.Queue = wl_display_create_queue(watch.Display);
   if (watch.WakeFd < 0 || watch.Queue == nullptr || watch.Surfaces.empty()) {
+    ReleaseWatch();
+    return false;
+  }
+  // The registry's first globals are read here, before the thread starts.
+  watch.DisplayOnQueue = static_cast<wl_display*>(wl_proxy_create_wrapper(watch.Display));
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(watch.DisplayOnQueue), watch.Queue);
+  watch.Registry = wl_display_get_registry(watch.DisplayOnQueue);
+  wl_registry_add_listener(watch.Registry, &WatchRegistryListener, nullptr);
+  watch.Listing = true;
+  const bool listed = wl_display_roundtrip_queue(watch.Display, watch.Queue) >= 0;
+  watch.Listing = false;
+  if (!listed) {
     ReleaseWatch();
     return false;
   }

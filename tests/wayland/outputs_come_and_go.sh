@@ -120,4 +120,24 @@ press a
 await_saver 10
 check "a key ends the saver with exit code 0 (exit: $outcome)" test "$outcome" = 0
 
+# Frames long enough for the watch over long frames to judge the input
+# while outputs come and go: sway taking the keyboard and giving it back
+# then is no loss there either.
+write_settings NumParticles=400000
+"${as_user[@]}" "$zorvane" /s &
+saver_pid=$!
+sleep 3
+for step in create_output unplug; do
+  if [ "$step" = create_output ]; then
+    "${nested[@]}" swaymsg create_output >/dev/null
+  else
+    unplug 6 || fail "WL-6 is unplugged"
+  fi
+  sleep 2
+  check "with long frames, the saver still runs after $step" kill -0 "$saver_pid"
+done
+press a
+await_saver 60
+check "with long frames, a key ends the saver with exit code 0 (exit: $outcome)" test "$outcome" = 0
+
 finish
